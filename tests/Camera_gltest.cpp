@@ -84,6 +84,10 @@ TEST_F(CameraTest, ApplySetsTheViewAndMovesAlongTheViewingDirection)
         glLoadIdentity();
         camera.apply();
         expectNear(modelView(), referenceView(c.pitch, c.heading, c.moved[0], c.moved[1], c.moved[2]));
+        const Vector3f position = camera.getPosition();
+        EXPECT_NEAR(position.x, c.moved[0], 1e-5f);
+        EXPECT_NEAR(position.y, c.moved[1], 1e-5f);
+        EXPECT_NEAR(position.z, c.moved[2], 1e-5f);
     }
 }
 
