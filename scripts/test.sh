@@ -21,7 +21,7 @@ echo "== Tests (Release) =="
 (cd "$ZZ_ROOT/build/release" && ctest --output-on-failure -j "$ZZ_JOBS" --timeout 600)
 
 echo "== Sanitizer build (ASan + UBSan) =="
-zz_configure_build "$ZZ_ROOT/build/asan" -DCMAKE_BUILD_TYPE=Debug -DZZ_SANITIZE=ON \
+zz_configure_build "$ZZ_ROOT/build/asan" -DCMAKE_BUILD_TYPE=Debug -DZZ_SANITIZE=ON -DZZ_BUILD_SHOW_DATA=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 echo "== Tests (ASan + UBSan) =="
 export ASAN_OPTIONS="abort_on_error=0:detect_leaks=1:strict_string_checks=1"
