@@ -6,6 +6,7 @@ packages=(
   build-essential cmake pkg-config git
   libsdl1.2-dev libfltk1.3-dev libglew-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri
   libdevil-dev libnoise-dev libarchive-dev libmpg123-dev libfreetype-dev fonts-dejavu-core
+  libpng-dev zlib1g-dev
   libgtest-dev p7zip-full lame
   xvfb xauth xdotool x11-utils imagemagick
   clang libclang-rt-14-dev

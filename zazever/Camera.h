@@ -6,6 +6,8 @@
 // translates the world by the negated position. With both angles 0 the camera looks along -z.
 // The engine keeps one for the whole run (VLMZazever::camera); effects set its position and
 // angles each frame. Main thread only; needs a current OpenGL context for apply().
+#include "zazever/Vector3f.h"
+
 class Camera {
 public:
     Camera();
@@ -13,6 +15,7 @@ public:
     void apply();
 
     void setPosition(float x, float y, float z);
+    Vector3f getPosition() const { return Vector3f(m_position[0], m_position[1], m_position[2]); }
     void setPitch(float degrees) { m_pitch = degrees; }
     void setHeading(float degrees) { m_heading = degrees; }
     float getPitch() const { return m_pitch; }

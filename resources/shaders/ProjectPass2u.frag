@@ -1,0 +1,13 @@
+// Fluid projection, step 11: subtracts the pressure gradient (velocities_u_prev) from u.
+#include fluid_grid.glsl
+
+uniform sampler2D velocities_u;
+uniform sampler2D velocities_u_prev;
+
+void main()
+{
+    vec2 uv = gl_TexCoord[0].st;
+    vec2 h = texelStep();
+    float grad = texture2D(velocities_u_prev, uv + vec2(h.x, 0.0)).r - texture2D(velocities_u_prev, uv - vec2(h.x, 0.0)).r;
+    gl_FragColor = vec4(texture2D(velocities_u, uv).r - 0.5 * grad * buffer_size, 0.0, 0.0, 1.0);
+}

@@ -1,0 +1,25 @@
+// The ocean surface seen from below: three scrolling normal maps bend the view of the surface
+// texture and add glints; the far surface fades into the water colour.
+uniform sampler2D tex0;
+uniform sampler2D tex1;
+uniform sampler2D tex2;
+uniform sampler2D tex3;
+uniform float scroll0;
+uniform float scroll1;
+uniform float scroll2;
+
+varying vec3 eyePos;
+
+void main()
+{
+    vec2 uv = gl_TexCoord[0].st;
+    vec3 n0 = texture2D(tex0, uv * 3.0 + vec2(scroll0, scroll0 * 0.5)).rgb * 2.0 - 1.0;
+    vec3 n1 = texture2D(tex1, uv * 6.0 + vec2(scroll1, 0.0)).rgb * 2.0 - 1.0;
+    vec3 n2 = texture2D(tex2, uv * 11.0 + vec2(0.0, scroll2)).rgb * 2.0 - 1.0;
+    vec3 n = normalize(n0 + n1 * 0.7 + n2 * 0.5);
+    vec3 surface = texture2D(tex3, uv * 4.0 + n.xy * 0.08).rgb;
+    float glint = pow(max(n.z, 0.0), 24.0) * 0.6 + pow(max(dot(n, normalize(vec3(0.3, 0.2, 1.0))), 0.0), 60.0);
+    vec3 colour = surface * 0.8 + vec3(0.7, 0.9, 1.0) * glint;
+    float fog = clamp(length(eyePos) / 110.0, 0.0, 1.0);
+    gl_FragColor = vec4(mix(colour, vec3(0.02, 0.10, 0.16), fog), 1.0);
+}

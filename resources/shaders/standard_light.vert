@@ -1,0 +1,10 @@
+varying vec3 normal;
+varying vec3 eyePos;
+
+void main()
+{
+    normal = normalize(gl_NormalMatrix * gl_Normal);
+    eyePos = (gl_ModelViewMatrix * gl_Vertex).xyz;
+    gl_TexCoord[0] = gl_MultiTexCoord0;
+    gl_Position = ftransform();
+}
