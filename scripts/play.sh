@@ -5,8 +5,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
 bash "$ZZ_ROOT/scripts/install-deps.sh"
-zz_configure_build "$ZZ_ROOT/build/release" -DCMAKE_BUILD_TYPE=Release
 zz_start_xvfb
+zz_configure_build "$ZZ_ROOT/build/release" -DCMAKE_BUILD_TYPE=Release
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-x11}"
 
 cd "$ZZ_ROOT/build/release"
