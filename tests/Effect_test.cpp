@@ -1,9 +1,16 @@
 // The effect base: fallback draw, prototypes, parameter tracks and their ownership, and the
 // lookups of resources that must exist.
+#include "zazever/DataAnimationPool.h"
+#include "zazever/DataBinaryPool.h"
+#include "zazever/DataEffectPool.h"
+#include "zazever/DataFBOPool.h"
+#include "zazever/DataObjectPool.h"
 #include "zazever/DataShaderPool.h"
 #include "zazever/DataTexturePool.h"
 #include "zazever/Effect.h"
 #include "zazever/KeyframeStartStop.h"
+#include "zazever/ShaderCache.h"
+#include "zazever/ShaderInstance.h"
 #include "zazever/TrackGroup.h"
 #include "zazever/TrackInterpolate.h"
 #include "zazever/TrackManager.h"
@@ -94,17 +101,42 @@ TEST(Effect, TracksNoGroupTookDieWithTheEffect) {
     delete disabled;
 }
 
+TEST(Effect, ShaderInstanceComesFromTheShaderCache) {
+    ShaderCache cache;
+    ShaderInstance* instance = new ShaderInstance(nullptr);
+    cache.addShaderInstance("water", instance);
+    VLMZazever::shaderCache = &cache;
+    EXPECT_EQ(Effect::getShaderInstance("water"), instance);
+    VLMZazever::shaderCache = nullptr;
+}
+
+// Empty pools: every lookup misses.
 class EffectLookups : public ::testing::Test {
 protected:
     void SetUp() override {
         VLMZazever::shaderDataPool = new DataShaderPool();
         VLMZazever::textureDataPool = new DataTexturePool();
+        VLMZazever::fboDataPool = new DataFBOPool();
+        VLMZazever::sceneDataPool = new DataObjectPool();
+        VLMZazever::binaryDataPool = new DataBinaryPool();
+        VLMZazever::animationDataPool = new DataAnimationPool();
+        VLMZazever::effectDataPool = new DataEffectPool();
     }
     void TearDown() override {
         delete VLMZazever::shaderDataPool;
         delete VLMZazever::textureDataPool;
+        delete VLMZazever::fboDataPool;
+        delete VLMZazever::sceneDataPool;
+        delete VLMZazever::binaryDataPool;
+        delete VLMZazever::animationDataPool;
+        delete VLMZazever::effectDataPool;
         VLMZazever::shaderDataPool = nullptr;
         VLMZazever::textureDataPool = nullptr;
+        VLMZazever::fboDataPool = nullptr;
+        VLMZazever::sceneDataPool = nullptr;
+        VLMZazever::binaryDataPool = nullptr;
+        VLMZazever::animationDataPool = nullptr;
+        VLMZazever::effectDataPool = nullptr;
     }
 };
 
@@ -114,6 +146,15 @@ TEST_F(EffectLookupsDeathTest, MissingResourcesEndTheProgramNamingTheLookup) {
     ZZ_EXPECT_DEATH_STDOUT(Effect::getShader("nope"),
                            "Assertion failed: shader != NULL, file zazever/Effect, line 54");
     ZZ_EXPECT_DEATH_STDOUT(Effect::getTexture("nope"), "Assertion failed: tex!=NULL, file zazever/Effect, line 61");
+    ZZ_EXPECT_DEATH_STDOUT(Effect::getFBO("nope"),
+                           "FBO::getFBO\\(nope\\) cannot find the requested VBO\n"
+                           "Assertion failed: fbo != NULL, file zazever/Effect, line 68");
+    ZZ_EXPECT_DEATH_STDOUT(Effect::getScene("nope"), "Assertion failed: scene != NULL, file zazever/Effect, line 75");
+    ZZ_EXPECT_DEATH_STDOUT(Effect::getBinary("nope"), "Assertion failed: bin != NULL, file zazever/Effect, line 82");
+    ZZ_EXPECT_DEATH_STDOUT(Effect::getAnimation("nope"),
+                           "Assertion failed: anim != NULL, file zazever/Effect, line 89");
+    ZZ_EXPECT_DEATH_STDOUT(Effect::getEffect("nope"),
+                           "Assertion failed: effect != NULL, file zazever/Effect, line 96");
 }
 
 }  // namespace
