@@ -217,3 +217,59 @@ TEST_F(AudioSystemTest, SpectrumWritesAtMostItsLimitAndRejectsBadArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// A real SDL device: SDL's disk writer driver runs the mixing callback and stores what the
+// device consumed, so the file must hold the decoded music, frame for frame, after the
+// silence the device played before the channel started.
+TEST(AudioSystemDevice, TheDeviceReceivesTheDecodedMusic) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zz_audiodev_" + std::to_string(getpid()));
+    const std::string mp3 = (dir / "tone.mp3").string(), raw = (dir / "device.raw").string();
+    ASSERT_TRUE(zztest::makeTestMusic(mp3, 1000, 440.0));
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "5", 1);  // milliseconds per device buffer
+
+    AudioSystem* system = nullptr;
+    AudioSystem::create(&system);
+    testing::internal::CaptureStdout();
+    const int r = system->init(2);
+    const std::string output = testing::internal::GetCapturedStdout();
+    if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+    ASSERT_EQ(r, AUDIO_OK);
+    EXPECT_EQ(output.find("plays silently"), std::string::npos) << output;
+    AudioSound* sound = nullptr;
+    ASSERT_EQ(system->createSound(mp3.c_str(), &sound), AUDIO_OK);
+    std::vector<int16_t> pcm(sound->samples(), sound->samples() + 2 * sound->frameCount());
+    AudioChannel* channel = nullptr;
+    ASSERT_EQ(system->playSound(sound, false, &channel), AUDIO_OK);
+    unsigned int pos = 0;
+    for (int i = 0; i < 200 && pos < 300; ++i) {
+        SDL_Delay(10);
+        channel->getPosition(&pos);
+    }
+    channel->setPaused(true);
+    channel->getPosition(&pos);
+    system->release();
+    EXPECT_GE(pos, 300u);
+
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t written = bytes.size() / sizeof(int16_t);
+    const int16_t* got = reinterpret_cast<const int16_t*>(bytes.data());
+    // The channel starts at the first device buffer that is not silent.
+    size_t first = 0;
+    while (first < written && got[first] == 0) ++first;
+    first -= first % (2 * 1024);
+    const size_t played = std::min(written - first, size_t(pos) * 441 / 10 * 2);
+    ASSERT_GT(played, 2u * 1024);
+    EXPECT_TRUE(std::equal(got + first, got + first + played, pcm.begin()));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -43,6 +43,13 @@ TEST(VLMZazeverTest, StaticsBeforeTheRun)
     EXPECT_EQ(VLMZazever::camera.getPitch(), 0.0f);
 }
 
+TEST(VLMZazeverTest, TextureRecordDefaultsToAPlain2DTexture)
+{
+    const TextureDefinition record;
+    EXPECT_EQ(record.target, GL_TEXTURE_2D);
+    EXPECT_FALSE(record.mipmapped);
+}
+
 TEST(VLMZazeverTest, QuitFlag)
 {
     VLMZazever::setQuit(true);

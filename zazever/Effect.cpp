@@ -1,6 +1,16 @@
 #include "zazever/Effect.h"
 
+#include "zazever/DataAnimationPool.h"
+#include "zazever/DataBinaryPool.h"
+#include "zazever/DataEffectPool.h"
+#include "zazever/DataFBOPool.h"
+#include "zazever/DataObjectPool.h"
+#include "zazever/DataShaderPool.h"
+#include "zazever/DataTexturePool.h"
+#include "zazever/ShaderCache.h"
 #include "zazever/TrackInterpolate.h"
+#include "zazever/VLMAssert.h"
+#include "zazever/VLMZazever.h"
 
 #include <iostream>
 
@@ -47,4 +57,52 @@ TrackInterpolate* Effect::getTrack(int index) const {
 
 void Effect::releaseTracks() {
     m_ownsTracks = false;
+}
+
+// The assertion sites below keep fixed file names and lines: they are part of what the engine
+// reports when a production names a resource it never defined.
+Shader* Effect::getShader(const std::string& alias) {
+    Shader* shader = VLMZazever::shaderDataPool->getShader(alias);
+    VLM_ASSERT_AT(shader != NULL, "zazever/Effect", 54);
+    return shader;
+}
+
+Texture* Effect::getTexture(const std::string& alias) {
+    Texture* tex = VLMZazever::textureDataPool->getTexture(alias);
+    VLM_ASSERT_AT(tex!=NULL, "zazever/Effect", 61);
+    return tex;
+}
+
+FBO* Effect::getFBO(const std::string& alias) {
+    FBO* fbo = VLMZazever::fboDataPool->getFBO(alias);
+    VLM_ASSERT_AT(fbo != NULL, "zazever/Effect", 68);
+    return fbo;
+}
+
+VLMScene* Effect::getScene(const std::string& alias) {
+    VLMScene* scene = VLMZazever::sceneDataPool->getScene(alias);
+    VLM_ASSERT_AT(scene != NULL, "zazever/Effect", 75);
+    return scene;
+}
+
+Binary* Effect::getBinary(const std::string& alias) {
+    Binary* bin = VLMZazever::binaryDataPool->getBinary(alias);
+    VLM_ASSERT_AT(bin != NULL, "zazever/Effect", 82);
+    return bin;
+}
+
+Animation* Effect::getAnimation(const std::string& alias) {
+    Animation* anim = VLMZazever::animationDataPool->getAnimation(alias);
+    VLM_ASSERT_AT(anim != NULL, "zazever/Effect", 89);
+    return anim;
+}
+
+Effect* Effect::getEffect(const std::string& alias) {
+    Effect* effect = VLMZazever::effectDataPool->getEffect(alias);
+    VLM_ASSERT_AT(effect != NULL, "zazever/Effect", 96);
+    return effect;
+}
+
+ShaderInstance* Effect::getShaderInstance(const std::string& alias) {
+    return VLMZazever::shaderCache->getShaderInstance(alias);
 }

@@ -4,13 +4,11 @@
 // for the textures its files name); read by the loader.
 //
 //   ResourceDefinition::addTexture(TextureDefinition{"logo", "logo.png", GL_TEXTURE_2D, true});
-#include "zazever/OpenGL.h"
-
 #include <string>
 
 struct TextureDefinition {
     std::string alias;  // name in the texture pool
     std::string file;   // file name inside resources/graphics/, no folder part
-    int target = GL_TEXTURE_2D;  // GL_TEXTURE_1D or GL_TEXTURE_2D
-    bool mipmapped = false;      // build mipmaps and sample with mipmap filtering
+    int target = 0x0DE1;     // GL_TEXTURE_2D or GL_TEXTURE_1D (the value of GL_TEXTURE_2D: no GL headers here)
+    bool mipmapped = false;  // build mipmaps and sample with mipmap filtering
 };

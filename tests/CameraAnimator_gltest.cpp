@@ -1,0 +1,150 @@
+// Playing a camera path on the registry's camera: the model-view matrix after each update is
+// compared with the pose built from OpenGL's own rotations and translation.
+#include "zazever/Animation.h"
+#include "zazever/AnimationKeyframe.h"
+#include "zazever/Camera.h"
+#include "zazever/CameraAnimator.h"
+#include "zazever/VLMZazever.h"
+#include "support/GLTest.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Matrix16 = std::array<float, 16>;
+
+Matrix16 modelView()
+{
+    Matrix16 m;
+    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+    return m;
+}
+
+// What the camera must multiply in for a pose: pitch about x, then heading about y, then the
+// world moved by the negated position.
+Matrix16 expectedView(float x, float y, float z, float pitch, float heading)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glRotatef(pitch, 1, 0, 0);
+    glRotatef(heading, 0, 1, 0);
+    glTranslatef(-x, -y, -z);
+    const Matrix16 m = modelView();
+    glPopMatrix();
+    return m;
+}
+
+Matrix16 identity()
+{
+    return Matrix16{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+
+void expectMatrixNear(const Matrix16& actual, const Matrix16& expected)
+{
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-4) << "element " << i;
+}
+
+class CameraAnimatorTest : public zztest::GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        VLMZazever::camera.reset();
+        // Three keys: along x while turning, pitching down on the way.
+        m_path.addKeyframe(new AnimationKeyframe(Vector3f(0, 0, 0), 0, 0));
+        m_path.addKeyframe(new AnimationKeyframe(Vector3f(10, 2, -4), -10, 45));
+        m_path.addKeyframe(new AnimationKeyframe(Vector3f(20, 4, -8), -20, 90));
+        m_animator.setAnimation(&m_path);
+        m_animator.setStart(10000);
+        m_animator.setEnd(12000);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+    void TearDown() override
+    {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        VLMZazever::camera.reset();
+        GLTest::TearDown();
+    }
+
+    Animation m_path;
+    CameraAnimator m_animator;
+};
+
+}  // namespace
+
+TEST_F(CameraAnimatorTest, PlaysThePathOverItsSpan)
+{
+    struct Case {
+        unsigned int ms;
+        float x, y, z, pitch, heading;
+    } cases[] = {
+        {10000, 0, 0, 0, 0, 0},              // the start: key 0
+        {11000, 10, 2, -4, -10, 45},         // half way: key 1
+        {11500, 15, 3, -6, -15, 67.5f},      // three quarters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ms);
+        glLoadIdentity();
+        m_animator.update(c.ms);
+        expectMatrixNear(modelView(), expectedView(c.x, c.y, c.z, c.pitch, c.heading));
+        EXPECT_NEAR(VLMZazever::camera.getHeading(), c.heading, 1e-4);
+    }
+}
+
+TEST_F(CameraAnimatorTest, OutsideTheSpanTheCameraIsNotApplied)
+{
+    for (unsigned int ms : {0u, 9999u, 12001u}) {
+        SCOPED_TRACE(ms);
+        glLoadIdentity();
+        m_animator.update(ms);
+        expectMatrixNear(modelView(), identity());
+    }
+}
+
+TEST_F(CameraAnimatorTest, TheEndOfTheSpanKeepsTheLastPoseAndStillApplies)
+{
+    m_animator.update(11500u);
+    glLoadIdentity();
+    testing::internal::CaptureStdout();
+    m_animator.update(12000u);  // fraction 1: out of range for the path
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "OUT OF RANGE 2\n");
+    expectMatrixNear(modelView(), expectedView(15, 3, -6, -15, 67.5f));
+}
+
+TEST_F(CameraAnimatorTest, FractionsAreClampedAndNaNIsIgnored)
+{
+    m_animator.update(0.75);
+    glLoadIdentity();
+    m_animator.update(-0.5);  // evaluates at 0
+    expectMatrixNear(modelView(), expectedView(0, 0, 0, 0, 0));
+
+    glLoadIdentity();
+    m_animator.update(std::numeric_limits<double>::quiet_NaN());
+    expectMatrixNear(modelView(), identity());
+    EXPECT_FALSE(std::isnan(VLMZazever::camera.getPitch()));
+}
+
+TEST_F(CameraAnimatorTest, ASpanOfOneInstantPlaysThePathStart)
+{
+    m_animator.update(0.75);
+    m_animator.setStart(TimeCode(11000u));
+    m_animator.setEnd(TimeCode(11000u));
+    glLoadIdentity();
+    m_animator.update(11000u);
+    expectMatrixNear(modelView(), expectedView(0, 0, 0, 0, 0));
+    EXPECT_FALSE(std::isnan(VLMZazever::camera.getPitch()));
+}
+
+TEST_F(CameraAnimatorTest, WithoutAnAnimationNothingHappens)
+{
+    CameraAnimator empty;
+    empty.update(0.5);
+    empty.update(0u);
+    expectMatrixNear(modelView(), identity());
+}
