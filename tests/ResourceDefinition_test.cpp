@@ -4,8 +4,13 @@
 #include "support/Death.h"
 #include "tests/testprod/TestFillEffect.h"
 #include "tests/testprod/TestRegistry.h"
+#include "zazever/DataAnimationPool.h"
+#include "zazever/DataBinaryPool.h"
 #include "zazever/DataEffectPool.h"
-#include "zazever/ResourceLoader.h"
+#include "zazever/DataFBOPool.h"
+#include "zazever/DataObjectPool.h"
+#include "zazever/DataShaderPool.h"
+#include "zazever/DataTexturePool.h"
 #include "zazever/ScreenSettings.h"
 #include "zazever/VLMZazever.h"
 
@@ -19,18 +24,29 @@ protected:
     void SetUp() override
     {
         zztest::resetRegistry();
-        testing::internal::CaptureStdout();
-        loader.createDataPools();
-        testing::internal::GetCapturedStdout();
+        VLMZazever::sceneDataPool = new DataObjectPool();
+        VLMZazever::textureDataPool = new DataTexturePool();
+        VLMZazever::animationDataPool = new DataAnimationPool();
+        VLMZazever::effectClassDataPool = new DataEffectPool();
+        VLMZazever::effectDataPool = new DataEffectPool();
+        VLMZazever::binaryDataPool = new DataBinaryPool();
+        VLMZazever::shaderDataPool = new DataShaderPool();
+        VLMZazever::fboDataPool = new DataFBOPool();
     }
     void TearDown() override
     {
         testing::internal::CaptureStdout();
-        loader.deletePools();
+        delete VLMZazever::sceneDataPool;
+        delete VLMZazever::textureDataPool;
+        delete VLMZazever::animationDataPool;
+        delete VLMZazever::effectClassDataPool;
+        delete VLMZazever::effectDataPool;
+        delete VLMZazever::binaryDataPool;
+        delete VLMZazever::shaderDataPool;
+        delete VLMZazever::fboDataPool;
         testing::internal::GetCapturedStdout();
         zztest::resetRegistry();
     }
-    ResourceLoader loader;
     ResourceDefinition definition;
 };
 
@@ -106,11 +122,12 @@ TEST_F(Definition, CreateEffectUnderATakenAliasReplacesTheInstance)
 {
     definition.defineEffect("TestFillEffect", new TestFillEffect());
     Effect* first = definition.createEffect("TestFillEffect", "same", true);
-    Effect* second = definition.createEffect("TestFillEffect", "same", true);
-    EXPECT_EQ(VLMZazever::effectDataPool->getEffect("same"), second);
     EXPECT_EQ(first->getNumTracks(), 2);
+    Effect* second = definition.createEffect("TestFillEffect", "same", true);  // the pool drops the first
+    EXPECT_NE(second, first);
+    EXPECT_EQ(VLMZazever::effectDataPool->getEffect("same"), second);
     EXPECT_EQ(second->getNumTracks(), 2);
-    delete first;  // no longer the pool's
+    EXPECT_EQ(VLMZazever::effectDataPool->size(), 1);
 }
 
 TEST_F(Definition, FailedLookupsEndTheProgramNamingExpressionFileAndLine)
