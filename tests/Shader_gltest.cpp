@@ -263,6 +263,7 @@ TEST_F(ShaderTest, CompileFailuresReturnFalseWithTheDriverLog)
         const bool ok = c.vertex ? shader.compileVertexShader(broken)
                                  : shader.compileFragmentShader(broken);
         EXPECT_FALSE(ok);
+        EXPECT_FALSE(shader.isOk());
         EXPECT_THAT(shader.getLog(), HasSubstr("undeclaredThing"));
         EXPECT_THAT(shader.getLog(), HasSubstr("error"));
     }
@@ -280,6 +281,7 @@ TEST_F(ShaderTest, LinkFailureReturnsFalseAndTheLogKeepsEveryFailure)
     EXPECT_TRUE(shader.compileFragmentShader(
         "vec4 neverDefined(); void main() { gl_FragColor = neverDefined(); }"));
     EXPECT_FALSE(shader.link());
+    EXPECT_FALSE(shader.isOk());
     EXPECT_EQ(shader.getLog().compare(0, afterCompile.size(), afterCompile), 0)
         << "earlier text stays first";
     EXPECT_THAT(shader.getLog().substr(afterCompile.size()), HasSubstr("neverDefined"));
@@ -377,6 +379,7 @@ TEST_F(ShaderTest, CompilingAndLinkingAgainReplacesTheProgram)
 TEST_F(ShaderTest, ToStringNamesSourceSizesAndObjects)
 {
     Shader empty;
+    EXPECT_TRUE(empty.isOk());
     EXPECT_EQ(empty.toString(),
               "Shader(vshader size = 0, fragshader size = 0, pref=0, vref=0, fref=0)");
 

@@ -38,6 +38,8 @@ public:
     // appended to getLog().
     bool link();
     std::string getLog() const { return m_log; }
+    // False once any compile or link has failed (a later success does not reset it).
+    bool isOk() const { return m_ok; }
     GLuint getProgram() const { return m_program; }
 
     // Uses the program and forgets the textures of the previous use (nothing is unbound).
