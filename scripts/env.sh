@@ -4,6 +4,8 @@ ZZ_JOBS="$(nproc 2>/dev/null || echo 4)"
 
 # Starts a private Xvfb unless a display is already usable (or ZZ_FORCE_XVFB=1). Xvfb picks a
 # free display number itself (-displayfd), so parallel runs never share or kill each other's server.
+# -noreset: otherwise the server resets whenever its last client leaves, and a test program that
+# connects during the reset fails to open the display.
 zz_start_xvfb() {
   if [ -n "${DISPLAY:-}" ] && [ "${ZZ_FORCE_XVFB:-0}" != 1 ] && xdpyinfo >/dev/null 2>&1; then
     return 0
@@ -11,7 +13,7 @@ zz_start_xvfb() {
   local fifo n i
   fifo="$(mktemp -u /tmp/zz-xvfb.XXXXXX)"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 +extension GLX -nolisten tcp -maxclients 1024 \
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 +extension GLX -nolisten tcp -noreset -maxclients 1024 \
     3>"$fifo" >/dev/null 2>&1 &
   ZZ_XVFB_PID=$!
   n="$(timeout 10 head -n 1 "$fifo" || true)"

@@ -143,9 +143,9 @@ protected:
     }
 
     // Fresh effects for the aliases: alias -> parameter names.
-    void makeEffects(const std::vector<std::pair<std::string, std::vector<std::string>>>& spec) {
+    void makeEffects(const std::vector<std::pair<std::string, std::vector<std::string>>>& declared) {
         aliases.clear();
-        for (const auto& s : spec) {
+        for (const auto& s : declared) {
             aliases.push_back(s.first);
             effects.push_back(new ParamEffect(s.second));
         }
