@@ -23,27 +23,51 @@ public:
     std::vector<float> fractions;
 };
 
-// What the last swap showed. llvmpipe cannot read its front buffer back, but it keeps the back
-// buffer's content across a swap; the test window has no alpha channel, so alpha reads 255.
-RGBA frontPixel(int x, int y)
-{
-    glReadBuffer(GL_BACK);
-    RGBA c = readPixel(x, y);
-    c.a = 255;
-    return c;
-}
-
+// The bar swaps the window's buffers itself, after which their content is undefined; so it draws
+// into an offscreen framebuffer of the window's size here, which the swap leaves alone.
 class ProgressBarDraw : public GLTest {
 protected:
     void SetUp() override
     {
         GLTest::SetUp();
+        glGenFramebuffersEXT(1, &m_framebuffer);
+        glGenRenderbuffersEXT(2, m_renderbuffers);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_framebuffer);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, m_renderbuffers[0]);
+        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_RGBA8, zztest::kWindowWidth, zztest::kWindowHeight);
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT,
+                                     m_renderbuffers[0]);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, m_renderbuffers[1]);
+        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, zztest::kWindowWidth,
+                                 zztest::kWindowHeight);
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
+                                     m_renderbuffers[1]);
+        ASSERT_EQ(glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT), GLenum(GL_FRAMEBUFFER_COMPLETE_EXT));
         glViewport(0, 0, zztest::kWindowWidth, zztest::kWindowHeight);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_LIGHTING);
         glDisable(GL_TEXTURE_2D);
     }
+    void TearDown() override
+    {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        glDeleteRenderbuffersEXT(2, m_renderbuffers);
+        glDeleteFramebuffersEXT(1, &m_framebuffer);
+        GLTest::TearDown();
+    }
+
+private:
+    GLuint m_framebuffer = 0;
+    GLuint m_renderbuffers[2] = {0, 0};
 };
+
+// The bar clears to black with alpha 0.
+RGBA barPixel(int x, int y)
+{
+    RGBA c = readPixel(x, y);
+    c.a = 255;
+    return c;
+}
 
 }  // namespace
 
@@ -86,15 +110,15 @@ TEST_F(ProgressBarDraw, PlainBarAtOneHalfFillsTheLeftHalfOfItsInside)
     } bar;
     bar.step();  // fraction 1/2, drawn and swapped
 
-    EXPECT_EQ(frontPixel(100, 120), kWhite) << "fill";
-    EXPECT_EQ(frontPixel(158, 120), kWhite) << "fill, just before its end";
-    EXPECT_EQ(frontPixel(162, 120), kBlack) << "inside, past the fill";
-    EXPECT_EQ(frontPixel(250, 120), kBlack) << "inside, right end";
-    EXPECT_EQ(frontPixel(64, 120), kWhite) << "frame, left edge";
-    EXPECT_EQ(frontPixel(255, 120), kWhite) << "frame, right edge";
-    EXPECT_EQ(frontPixel(200, 115), kWhite) << "frame, bottom edge";
-    EXPECT_EQ(frontPixel(62, 120), kBlack) << "cleared, left of the bar";
-    EXPECT_EQ(frontPixel(160, 128), kBlack) << "cleared, above the bar";
+    EXPECT_EQ(barPixel(100, 120), kWhite) << "fill";
+    EXPECT_EQ(barPixel(158, 120), kWhite) << "fill, just before its end";
+    EXPECT_EQ(barPixel(162, 120), kBlack) << "inside, past the fill";
+    EXPECT_EQ(barPixel(250, 120), kBlack) << "inside, right end";
+    EXPECT_EQ(barPixel(64, 120), kWhite) << "frame, left edge";
+    EXPECT_EQ(barPixel(255, 120), kWhite) << "frame, right edge";
+    EXPECT_EQ(barPixel(200, 115), kWhite) << "frame, bottom edge";
+    EXPECT_EQ(barPixel(62, 120), kBlack) << "cleared, left of the bar";
+    EXPECT_EQ(barPixel(160, 128), kBlack) << "cleared, above the bar";
 }
 
 // The default bar is 1.8 wide and 0.125 high at y -0.9: frame y -0.9625..-0.8375, that is
@@ -103,11 +127,11 @@ TEST_F(ProgressBarDraw, DefaultBarSitsAtTheBottom)
 {
     ProgressBar bar;
     bar.draw();
-    EXPECT_EQ(frontPixel(160, 5), kWhite) << "frame, bottom edge";
-    EXPECT_EQ(frontPixel(16, 12), kWhite) << "frame, left edge";
-    EXPECT_EQ(frontPixel(160, 3), kBlack) << "below the bar";
-    EXPECT_EQ(frontPixel(160, 21), kBlack) << "above the bar";
-    EXPECT_EQ(frontPixel(160, 12), kBlack) << "inside, nothing filled yet";
+    EXPECT_EQ(barPixel(160, 5), kWhite) << "frame, bottom edge";
+    EXPECT_EQ(barPixel(16, 12), kWhite) << "frame, left edge";
+    EXPECT_EQ(barPixel(160, 3), kBlack) << "below the bar";
+    EXPECT_EQ(barPixel(160, 21), kBlack) << "above the bar";
+    EXPECT_EQ(barPixel(160, 12), kBlack) << "inside, nothing filled yet";
 }
 
 TEST_F(ProgressBarDraw, LeavesDepthStateAndMatricesAsItFoundThem)
@@ -145,7 +169,6 @@ TEST_F(ProgressBarDraw, LeavesDepthStateAndMatricesAsItFoundThem)
 
     // Drawn at depth 0.5 behind the stored 0.25, the bar writes no depth; nor does it clear it.
     GLfloat depth = 0;
-    glReadBuffer(GL_BACK);
     glReadPixels(160, 12, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
     glDisable(GL_DEPTH_TEST);
     glLoadIdentity();
