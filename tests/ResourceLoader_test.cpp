@@ -11,8 +11,10 @@
 #include "tests/testprod/TestProductionFiles.h"
 #include "tests/testprod/TestRegistry.h"
 #include "tests/support/TestArchive.h"
+#include "tools/objwrite/ObjectFileWriter.h"
 #include "zazever/DataEffectPool.h"
 #include "zazever/DataFBOPool.h"
+#include "zazever/DataObjectPool.h"
 #include "zazever/DataShaderPool.h"
 #include "zazever/DataTexturePool.h"
 #include "zazever/FBO.h"
@@ -669,4 +671,90 @@ TEST_F(ArchiveScript, HostileIncludeNameStaysOneQuotedArgument)
     const std::vector<std::string> args = splitLines(slurp(root + "/resources.7z.log"));
     EXPECT_TRUE(contains(args, hostile));
     EXPECT_EQ(std::count(args.begin(), args.end(), "resources.7z"), 3) << "one per packed file";
+}
+
+// ---------------------------------------------------------------------------------------------
+// 3D objects: the phase reads each object file; the textures it names join the texture phase.
+
+namespace {
+
+class WithObject : public TestProduction {
+public:
+    explicit WithObject(const char* file) : TestProduction(false), m_file(file) {}
+    void defineResources() override
+    {
+        TestProduction::defineResources();
+        addObject(FileDefinition{"tile", m_file});
+    }
+
+private:
+    const char* m_file;
+};
+
+class ObjectPhase : public LoaderFixture {
+protected:
+    bool withMusic() const override { return false; }
+    void SetUp() override
+    {
+        LoaderFixture::SetUp();
+        objwrite::Scene scene;
+        scene.meshes.push_back(objwrite::triangle(1, "tri"));
+        scene.textures.push_back(objwrite::Texture{1, "extra", "extra.tga"});
+        scene.textures.push_back(objwrite::Texture{2, "again", "checker.tga"});
+        objwrite::Material material;
+        material.id = 1;
+        material.name = "skin";
+        material.textureId = 1;
+        scene.materials.push_back(material);
+        scene.nodes.push_back(objwrite::meshNode(10, 1, objwrite::kNoParent, "tile"));
+        ASSERT_TRUE(zztest::writeTestFile(root + "/resources/objects/tile.obj", objwrite::objectBytes(scene)));
+        ASSERT_TRUE(zztest::writeTestFile(root + "/resources/graphics/extra.tga",
+                                          slurp(root + "/resources/graphics/checker.tga")));
+    }
+};
+
+}  // namespace
+
+TEST_F(ObjectPhase, ObjectTexturesLoadAfterTheProductionsAndAreSteppedBeyondTheTotal)
+{
+    CountingBar* bar = new CountingBar();
+    VLMZazever::progressBar = bar;
+    WithObject definition("tile.obj");
+    testing::internal::CaptureStdout();
+    const std::string failed = startUp(FILE_MODE_DISK, &definition);
+    loader.initDemo();
+    const std::vector<std::string> log = splitLines(testing::internal::GetCapturedStdout());
+    VLMZazever::resources = nullptr;
+    ASSERT_EQ(failed, "") << loader.getMessage();
+
+    auto objects = std::find(log.begin(), log.end(), "[Loading 3D Objects]");
+    ASSERT_NE(objects, log.end());
+    EXPECT_EQ(objects[1], "Loading : 'resources/objects/tile.obj'");
+    EXPECT_EQ(objects[2], "[Loading Textures]");
+    EXPECT_EQ(objects[3], "Load : resources/graphics/checker.tga");
+    EXPECT_EQ(objects[4], "Load : resources/graphics/ramp.tga");
+    EXPECT_EQ(objects[5], "Load : resources/graphics/extra.tga") << "the object's new file, after the production's";
+    EXPECT_EQ(objects[6], "[Loading Binary Data]") << "checker.tga named again is skipped silently";
+
+    EXPECT_NE(VLMZazever::sceneDataPool->getScene("tile"), nullptr);
+    EXPECT_NE(VLMZazever::textureDataPool->getTexture("extra.tga"), nullptr);
+    EXPECT_EQ(VLMZazever::textureDataPool->getTexture("again"), nullptr);
+    // 1 object + 3 texture records + 3; the two records the object added are stepped too, and the
+    // bar stops counting at its total.
+    EXPECT_EQ(bar->totalSeen, 7);
+    EXPECT_EQ(bar->stepsSeen, 7);
+}
+
+TEST_F(ObjectPhase, MissingObjectFileStopsLoadingBeforeTheTextures)
+{
+    WithObject definition("none.obj");
+    testing::internal::CaptureStdout();
+    const std::string failed = startUp(FILE_MODE_DISK, &definition);
+    const std::vector<std::string> log = splitLines(testing::internal::GetCapturedStdout());
+    VLMZazever::resources = nullptr;
+    EXPECT_EQ(failed, "loadResources");
+    EXPECT_EQ(loader.getMessage(), "Object 'resources/objects/none.obj' not found");
+    EXPECT_FALSE(loader.isOk());
+    EXPECT_FALSE(contains(log, "[Loading Textures]"));
+    EXPECT_NE(VLMZazever::shaderDataPool->getShader("fill"), nullptr);
 }

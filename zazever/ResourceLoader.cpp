@@ -1,6 +1,6 @@
 #include "zazever/ResourceLoader.h"
 
-// The readers of 3D objects and animations come with the scene and camera-path code.
+// The animation reader comes with the camera-path code.
 #if __has_include("zazever/AnimationLoader.h")
 #include "zazever/AnimationLoader.h"
 #define ZZ_HAVE_ANIMATION_LOADER 1
@@ -18,10 +18,7 @@
 #include "zazever/File.h"
 #include "zazever/FileSystem.h"
 #include "zazever/GLExtensions.h"
-#if __has_include("zazever/ObjectLoader.h")
 #include "zazever/ObjectLoader.h"
-#define ZZ_HAVE_OBJECT_LOADER 1
-#endif
 #include "zazever/OpenGL.h"
 #include "zazever/ProgressBar.h"
 #include "zazever/ResourceDefinition.h"
@@ -166,7 +163,6 @@ bool ResourceLoader::loadResources()
     for (const FileDefinition& definition : VLMZazever::objectDefinitions) {
         const std::string path = objectsPath + definition.file;
         logLine("Loading : '" + path + "'");
-#ifdef ZZ_HAVE_OBJECT_LOADER
         ObjectLoader reader(path);
         VLMScene* scene = reader.load();
         if (!reader.isLoaded()) {
@@ -175,7 +171,6 @@ bool ResourceLoader::loadResources()
             return false;
         }
         VLMZazever::sceneDataPool->addScene(definition.alias, scene);
-#endif
         VLMZazever::progressBar->step();
     }
 
