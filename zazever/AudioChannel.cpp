@@ -1,8 +1,7 @@
 #include "zazever/AudioChannel.h"
 
 #include "zazever/AudioSound.h"
-
-#include <SDL/SDL.h>
+#include "zazever/AudioSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,22 +35,22 @@ void fft(std::vector<std::complex<double>>& a) {
     }
 }
 
-// Locks for the lifetime of a scope.
-class Locked {
+}  // namespace
+
+// Holds the system's lock for the lifetime of a scope.
+class AudioChannel::Locked {
 public:
-    explicit Locked(SDL_mutex* m) : m_m(m) { SDL_mutexP(m_m); }
-    ~Locked() { SDL_mutexV(m_m); }
+    explicit Locked(AudioSystem* s) : m_s(s) { m_s->lock(); }
+    ~Locked() { m_s->unlock(); }
     Locked(const Locked&) = delete;
     Locked& operator=(const Locked&) = delete;
 
 private:
-    SDL_mutex* m_m;
+    AudioSystem* m_s;
 };
 
-}  // namespace
-
-AudioChannel::AudioChannel(SDL_mutex* lock)
-    : m_lock(lock), m_sound(nullptr), m_paused(true), m_frame(0) {}
+AudioChannel::AudioChannel(AudioSystem* system)
+    : m_system(system), m_sound(nullptr), m_paused(true), m_frame(0) {}
 
 void AudioChannel::assign(AudioSound* sound, bool paused) {
     m_sound = sound;
@@ -59,10 +58,10 @@ void AudioChannel::assign(AudioSound* sound, bool paused) {
     m_frame = 0;
 }
 
-void AudioChannel::advance(int32_t* mix, int frames) {
+void AudioChannel::advance(int32_t* mix, uint64_t frames) {
     if (!m_sound || m_paused) return;
     const uint64_t total = m_sound->frameCount();
-    const uint64_t n = std::min<uint64_t>(uint64_t(frames), total - m_frame);
+    const uint64_t n = std::min(frames, total - m_frame);
     if (mix) {
         const int16_t* from = m_sound->samples() + m_frame * AudioSound::kChannels;
         for (uint64_t i = 0; i < n * AudioSound::kChannels; ++i) mix[i] += from[i];
@@ -71,14 +70,14 @@ void AudioChannel::advance(int32_t* mix, int frames) {
 }
 
 int AudioChannel::setPaused(bool paused) {
-    Locked lock(m_lock);
+    Locked lock(m_system);
     if (!m_sound) return AUDIO_ERR_CHANNEL_STOPPED;
     m_paused = paused;
     return AUDIO_OK;
 }
 
 int AudioChannel::setPosition(unsigned int milliseconds) {
-    Locked lock(m_lock);
+    Locked lock(m_system);
     if (!m_sound) return AUDIO_ERR_CHANNEL_STOPPED;
     // Rounded up, so that getPosition gives back the same milliseconds.
     const uint64_t frame = (uint64_t(milliseconds) * AudioSound::kRate + 999) / 1000;
@@ -88,7 +87,7 @@ int AudioChannel::setPosition(unsigned int milliseconds) {
 
 int AudioChannel::getPosition(unsigned int* milliseconds) {
     if (!milliseconds) return AUDIO_ERR_INVALID_PARAM;
-    Locked lock(m_lock);
+    Locked lock(m_system);
     if (!m_sound) return AUDIO_ERR_CHANNEL_STOPPED;
     *milliseconds = unsigned(m_frame * 1000 / AudioSound::kRate);
     return AUDIO_OK;
@@ -96,13 +95,13 @@ int AudioChannel::getPosition(unsigned int* milliseconds) {
 
 int AudioChannel::isPlaying(bool* playing) {
     if (!playing) return AUDIO_ERR_INVALID_PARAM;
-    Locked lock(m_lock);
+    Locked lock(m_system);
     *playing = m_sound && m_frame < m_sound->frameCount();
     return AUDIO_OK;
 }
 
 int AudioChannel::stop() {
-    Locked lock(m_lock);
+    Locked lock(m_system);
     assign(nullptr, true);
     return AUDIO_OK;
 }
@@ -114,7 +113,7 @@ int AudioChannel::getSpectrum(float* out, int count, int channelOffset) {
     const AudioSound* sound;
     uint64_t end;
     {
-        Locked lock(m_lock);
+        Locked lock(m_system);
         if (!m_sound) return AUDIO_ERR_CHANNEL_STOPPED;
         sound = m_sound;
         end = m_frame;

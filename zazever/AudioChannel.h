@@ -6,14 +6,14 @@
 // keeps the sound (and its position at the end) until `stop`.
 //
 // Owned by its system (created at `AudioSystem::init`, deleted by `AudioSystem::release`);
-// `AudioSystem::playSound` hands one out. Calls come from the main thread; the output thread
+// `AudioSystem::playSound` hands one out. Calls come from the main thread; a device's thread
 // advances the position, so every access to the state takes the system's lock.
 #include "zazever/AudioResult.h"
 
 #include <cstdint>
 
 class AudioSound;
-struct SDL_mutex;
+class AudioSystem;
 
 class AudioChannel {
 public:
@@ -35,15 +35,16 @@ public:
 
 private:
     friend class AudioSystem;
-    explicit AudioChannel(SDL_mutex* lock);
-    // Under the lock, on the output thread: adds up to `frames` frames of the sound into
-    // `mix` (interleaved stereo; null when the output is silent) and moves the position.
-    void advance(int32_t* mix, int frames);
+    class Locked;
+    explicit AudioChannel(AudioSystem* system);
+    // Under the lock: adds up to `frames` frames of the sound into `mix` (interleaved
+    // stereo; null when the output is silent) and moves the position.
+    void advance(int32_t* mix, uint64_t frames);
     // Under the lock: a fresh start on `sound`, or free when null.
     void assign(AudioSound* sound, bool paused);
 
-    SDL_mutex* m_lock;     // not owned: the system's
-    AudioSound* m_sound;   // not owned; null while the channel is free
+    AudioSystem* m_system;  // not owned: the system that owns the channel
+    AudioSound* m_sound;    // not owned; null while the channel is free
     bool m_paused;
     uint64_t m_frame;      // position in frames of the sound
 };

@@ -10,5 +10,4 @@ enum AudioResult {
     AUDIO_ERR_FORMAT = 5,               // the bytes hold no MP3 audio that decodes
     AUDIO_ERR_NO_FREE_CHANNEL = 6,      // every channel of the system holds a sound
     AUDIO_ERR_CHANNEL_STOPPED = 7,      // the channel was stopped and holds no sound
-    AUDIO_ERR_OUTPUT = 8,               // the silent output's thread could not start
 };

@@ -4,7 +4,7 @@
 //
 // Created by `AudioSystem::createSound` / `createSoundFromMemory`; the caller owns it until it
 // calls `release`, and a sound never released goes with its system's `release`. The PCM never
-// changes after creation, so the output thread reads it without a lock. No streaming: the
+// changes after creation, so the device thread reads it without a lock. No streaming: the
 // whole decoded music stays in memory (about 10 MB per minute).
 #include "zazever/AudioResult.h"
 

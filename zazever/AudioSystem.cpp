@@ -13,8 +13,7 @@
 #include <iterator>
 
 namespace {
-const int kDeviceFrames = 1024;     // frames per SDL device buffer (about 23 ms)
-const int kSilentPeriodMs = 5;      // how often the silent output catches up with the clock
+const int kDeviceFrames = 1024;  // frames per SDL device buffer (about 23 ms)
 const int kMaxChannels = 256;
 }  // namespace
 
@@ -23,8 +22,8 @@ AudioSystem::AudioSystem()
       m_initialised(false),
       m_deviceOpen(false),
       m_quitAudioSubsystem(false),
-      m_silentThread(nullptr),
-      m_stopSilent(false) {}
+      m_silentStart(0),
+      m_silentConsumed(0) {}
 
 AudioSystem::~AudioSystem() {}
 
@@ -45,16 +44,15 @@ int AudioSystem::init(int maxChannels) {
     if (m_initialised) return AUDIO_ERR_ALREADY_INITIALISED;
     if (maxChannels < 1 || maxChannels > kMaxChannels) return AUDIO_ERR_INVALID_PARAM;
     m_lock = SDL_CreateMutex();
-    for (int i = 0; i < maxChannels; ++i) m_channels.push_back(new AudioChannel(m_lock));
+    for (int i = 0; i < maxChannels; ++i) m_channels.push_back(new AudioChannel(this));
     m_mixBuffer.resize(size_t(kDeviceFrames) * AudioSound::kChannels);
 
     const char* why = nullptr;
     if (!openDevice(&why)) {
         std::cout << "Audio : no audio device (" << why << "), the music plays silently"
                   << std::endl;
-        m_stopSilent = false;
-        m_silentThread = SDL_CreateThread(&AudioSystem::silentOutput, this);
-        if (!m_silentThread) return AUDIO_ERR_OUTPUT;
+        m_silentStart = SDL_GetTicks();
+        m_silentConsumed = 0;
     }
     m_initialised = true;
     return AUDIO_OK;
@@ -68,8 +66,8 @@ bool AudioSystem::openDevice(const char** why) {
         }
         m_quitAudioSubsystem = true;
     }
-    // The dummy driver paces itself with whole-millisecond sleeps and drifts from real time
-    // by about one percent; the silent output keeps exact time instead.
+    // The dummy driver paces itself with whole-millisecond sleeps and runs about one percent
+    // ahead of real time; the silent output keeps exact time instead.
     char driver[32] = "";
     SDL_AudioDriverName(driver, sizeof driver);
     if (std::strcmp(driver, "dummy") == 0) {
@@ -98,10 +96,6 @@ int AudioSystem::update() { return m_initialised ? AUDIO_OK : AUDIO_ERR_NOT_INIT
 
 int AudioSystem::release() {
     if (m_deviceOpen) SDL_CloseAudio();  // waits for the callback to return
-    if (m_silentThread) {
-        m_stopSilent = true;
-        SDL_WaitThread(m_silentThread, nullptr);
-    }
     if (m_quitAudioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     for (AudioChannel* c : m_channels) delete c;
     for (AudioSound* s : m_sounds) delete s;
@@ -142,10 +136,10 @@ int AudioSystem::addSound(const std::vector<unsigned char>& bytes, AudioSound** 
 }
 
 void AudioSystem::forgetSound(AudioSound* sound) {
-    SDL_mutexP(m_lock);
+    lock();
     for (AudioChannel* c : m_channels)
         if (c->m_sound == sound) c->assign(nullptr, true);
-    SDL_mutexV(m_lock);
+    unlock();
     m_sounds.erase(std::remove(m_sounds.begin(), m_sounds.end(), sound), m_sounds.end());
 }
 
@@ -155,7 +149,7 @@ int AudioSystem::playSound(AudioSound* sound, bool paused, AudioChannel** channe
     if (std::find(m_sounds.begin(), m_sounds.end(), sound) == m_sounds.end())
         return AUDIO_ERR_INVALID_PARAM;
     int result = AUDIO_ERR_NO_FREE_CHANNEL;
-    SDL_mutexP(m_lock);
+    lock();
     for (AudioChannel* c : m_channels) {
         if (c->m_sound) continue;
         c->assign(sound, paused);
@@ -163,18 +157,29 @@ int AudioSystem::playSound(AudioSound* sound, bool paused, AudioChannel** channe
         result = AUDIO_OK;
         break;
     }
-    SDL_mutexV(m_lock);
+    unlock();
     return result;
 }
 
+void AudioSystem::lock() {
+    SDL_mutexP(m_lock);
+    if (m_deviceOpen) return;
+    // Frames due are counted from one start tick, so rounding never adds up to drift.
+    const uint64_t due = uint64_t(SDL_GetTicks() - m_silentStart) * AudioSound::kRate / 1000;
+    if (due <= m_silentConsumed) return;
+    for (AudioChannel* c : m_channels) c->advance(nullptr, due - m_silentConsumed);
+    m_silentConsumed = due;
+}
+
+void AudioSystem::unlock() { SDL_mutexV(m_lock); }
+
 void AudioSystem::mix(int16_t* out, int frames) {
     const size_t values = size_t(frames) * AudioSound::kChannels;
-    int32_t* acc = out ? m_mixBuffer.data() : nullptr;
-    if (acc) std::fill(acc, acc + values, 0);
-    SDL_mutexP(m_lock);
-    for (AudioChannel* c : m_channels) c->advance(acc, frames);
-    SDL_mutexV(m_lock);
-    if (!out) return;
+    int32_t* acc = m_mixBuffer.data();
+    std::fill(acc, acc + values, 0);
+    lock();
+    for (AudioChannel* c : m_channels) c->advance(acc, uint64_t(frames));
+    unlock();
     for (size_t i = 0; i < values; ++i)
         out[i] = int16_t(std::min<int32_t>(32767, std::max<int32_t>(-32768, acc[i])));
 }
@@ -189,21 +194,4 @@ void AudioSystem::deviceCallback(void* self, uint8_t* stream, int length) {
         out += n * AudioSound::kChannels;
         frames -= n;
     }
-}
-
-int AudioSystem::silentOutput(void* self) {
-    AudioSystem* system = static_cast<AudioSystem*>(self);
-    // Frames due are counted from one start tick, so rounding never accumulates into drift.
-    const Uint32 start = SDL_GetTicks();
-    uint64_t consumed = 0;
-    while (!system->m_stopSilent) {
-        SDL_Delay(kSilentPeriodMs);
-        const uint64_t due = uint64_t(SDL_GetTicks() - start) * AudioSound::kRate / 1000;
-        while (consumed < due) {
-            const int n = int(std::min<uint64_t>(due - consumed, kDeviceFrames));
-            system->mix(nullptr, n);
-            consumed += n;
-        }
-    }
-    return 0;
 }

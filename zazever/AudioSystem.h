@@ -17,24 +17,22 @@
 //
 // Every call returns an `AudioResult` (0 is success). Where SDL has no audio device (the
 // audio subsystem or SDL_OpenAudio fails, or SDL runs its "dummy" driver, as in headless
-// tests), init prints one line saying so and still succeeds: the channels then advance at
-// real-time pace on a thread of the layer's own and nothing is heard, so a show keeps its
-// timing without a sound card.
+// tests), init prints one line saying so and still succeeds: the output is then silent and
+// consumes frames at exactly real-time pace, counted from the SDL tick count whenever a
+// channel is looked at, so a show keeps its timing without a sound card.
 //
 // Created by `create`, deleted by `release`, which also deletes the channels and any sound
-// not yet released. Calls come from the main thread; the output runs on SDL's audio thread
-// (or the silent thread), and the two meet under one lock. Channels mix by adding; there is
-// no volume, panning, streaming or 3D.
+// not yet released. Calls come from the main thread; a real device mixes on SDL's audio
+// thread, and the two meet under one lock. Channels mix by adding; there is no volume,
+// panning, streaming or 3D.
 #include "zazever/AudioResult.h"
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
 class AudioChannel;
 class AudioSound;
 struct SDL_mutex;
-struct SDL_Thread;
 
 class AudioSystem {
 public:
@@ -44,7 +42,8 @@ public:
     int getVersion(unsigned int* version) const;
     // Opens the output and makes `maxChannels` (1 to 256) channels.
     int init(int maxChannels);
-    // Once per frame; mixing runs on the output thread, so there is nothing to do here.
+    // Once per frame; a device mixes on its own thread and the silent output counts when
+    // looked at, so there is nothing to do here.
     int update();
     // Closes the output, deletes the channels, every sound still alive and the system itself.
     int release();
@@ -58,6 +57,7 @@ public:
     int playSound(AudioSound* sound, bool paused, AudioChannel** channel);
 
 private:
+    friend class AudioChannel;
     friend class AudioSound;
     AudioSystem();
     ~AudioSystem();
@@ -66,19 +66,22 @@ private:
     void forgetSound(AudioSound* sound);
     // Opens SDL's device; false (with the reason in `why`) when there is no real one.
     bool openDevice(const char** why);
-    // Under the lock: every channel moves on by `frames`; `out` (null when silent) receives
-    // the mix as 16-bit interleaved stereo.
+    // Every access to the channels' state goes between these. Without a device, lock first
+    // lets the silent output consume every frame due by now.
+    void lock();
+    void unlock();
+    // On the device thread: every channel moves on by `frames` and `out` receives the mix as
+    // 16-bit interleaved stereo.
     void mix(int16_t* out, int frames);
     static void deviceCallback(void* self, uint8_t* stream, int length);
-    static int silentOutput(void* self);
 
     SDL_mutex* m_lock;                    // owned; guards the channels' state
     bool m_initialised;
     bool m_deviceOpen;                    // SDL's device runs our callback
     bool m_quitAudioSubsystem;            // we started SDL's audio subsystem
-    SDL_Thread* m_silentThread;           // owned; runs when there is no device
-    std::atomic<bool> m_stopSilent;
+    unsigned int m_silentStart;           // tick count at which the silent output started
+    uint64_t m_silentConsumed;            // frames the silent output consumed since then
     std::vector<AudioChannel*> m_channels;  // owned
     std::vector<AudioSound*> m_sounds;      // owned until the caller releases them
-    std::vector<int32_t> m_mixBuffer;       // output thread only
+    std::vector<int32_t> m_mixBuffer;       // device thread only
 };
