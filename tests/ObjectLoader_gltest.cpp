@@ -190,6 +190,50 @@ TEST_F(ObjectLoaderTest, FailureMessagesNameTheFile)
     EXPECT_TRUE(VLMZazever::textureDefinitions.empty());
 }
 
+TEST_F(ObjectLoaderTest, VerboseLogListsEveryRecord)
+{
+    Scene s;
+    s.meshes.push_back(triangle(3, "t", false, true));
+    s.textures.push_back(objwrite::Texture{2, "tex", "rock.png"});
+    s.nodes = {meshNode(4, 3, kNoParent, "m"), lightNode(5, 9, "l")};
+    s.lights.push_back(objwrite::Light{9, 0, {1, 1, 1}});
+    const std::string keys = keyframeBytes(Keyframes());
+    write(root, "v.obj", objectBytes(s), &keys);
+    ObjectLoader reader(objectsPath + "v.obj");
+    reader.setVerbose(true);
+    testing::internal::CaptureStdout();
+    delete reader.load();
+    const std::string identity = "Matrix {\n  [1, 0, 0, 0]\n  [0, 1, 0, 0]\n  [0, 0, 1, 0]\n  [0, 0, 0, 1]\n}\n\n";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "File version : 1\n"
+              "Number of meshes : 1\n"
+              "Mesh id : '3'\n"
+              "Mesh name : 't'\n"
+              "Vertex    : count = 3, offset = 0\n"
+              "Normal    : count = 0, offset = 0\n"
+              "Texcoord0 : count = 3, offset = 1\n"
+              "IndexList : count = 6\n"
+              "Index stride : 2\n"
+              "Polygon indices : 3\n"
+              "Number of textures 1\n"
+              "Texture 2 : tex : rock.png\n"
+              "Number of materials 0\n"
+              "Number of lights 1\n"
+              "--- Scene Tree ---\n"
+              "Number of nodes 2\n"
+              "-> Node id : 4\n"
+              "-> Node type : 1\n"
+              "-> Node type ref : 3\n"
+              "-> Node parent : -1\n"
+              "-> Node name : m\n"
+              "-> Matrix : \n" + identity +
+              "-> Node id : 5\n"
+              "-> Node type : 3\n"
+              "Light\n"
+              "-> Matrix : \n" + identity +
+              ".kf file found for resources/objects/v.obj\n");
+}
+
 TEST_F(ObjectLoaderTest, EmptyFileGivesAnEmptyScene)
 {
     write(root, "empty.obj", objectBytes(Scene()));

@@ -177,6 +177,17 @@ TEST_F(SceneMeshTest, PixelsColouredByNormalsAndTextureCoordinates)
     EXPECT_NEAR(c.b, 64, 1);
 }
 
+TEST_F(SceneMeshTest, MeshWithoutPositionsDrawsNothingAndRaisesNoError)
+{
+    const float normals[] = {0, 0, 1, 0, 0, 1, 0, 0, 1};
+    SceneMesh mesh;
+    mesh.createVertexBuffer(3, 0, 3, 0, normals);
+    mesh.render();
+    mesh.drawWireframe();
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_EQ(zztest::readPixel(160, 120), (zztest::RGBA{0, 0, 0, 255}));
+}
+
 TEST_F(SceneMeshTest, BatchOfInvisibleObjectsDrawsNothing)
 {
     const std::vector<float> data = bigTriangle(false, false);

@@ -1,8 +1,8 @@
 #pragma once
 // One playback voice of an `AudioSystem`: the sound it plays, whether it is paused, and its
 // position. The position is the count of frames the output has consumed from this channel, so
-// it follows what is heard (with a real device, ahead of the speaker by at most one device
-// buffer); it stands still while paused. At the end of its sound a channel stops mixing but
+// it follows what is heard (with a real device, ahead of the speaker by the device's own
+// buffering); it stands still while paused. At the end of its sound a channel stops mixing but
 // keeps the sound (and its position at the end) until `stop`.
 //
 // Owned by its system (created at `AudioSystem::init`, deleted by `AudioSystem::release`);
@@ -46,5 +46,5 @@ private:
     AudioSystem* m_system;  // not owned: the system that owns the channel
     AudioSound* m_sound;    // not owned; null while the channel is free
     bool m_paused;
-    uint64_t m_frame;      // position in frames of the sound
+    uint64_t m_frame;       // position in frames of the sound
 };

@@ -300,6 +300,7 @@ bool readAll(Reader& r, ObjectFile& out)
     if (!r.in.readInt(n)) {
         return r.fail("the file ends before the node count");
     }
+    out.nodeCount = n;
     if (n > 0) {
         if (!r.count("node", n, kMinNodeRecord)) {
             return false;

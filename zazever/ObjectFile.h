@@ -77,5 +77,6 @@ public:
     std::vector<TextureRecord> textures;
     std::vector<MaterialRecord> materials;
     std::vector<LightRecord> lights;
+    int32_t nodeCount = 0;          // as stored; zero or negative means no node records
     std::vector<NodeRecord> nodes;  // in file order; types 0 to 3 and others (id and type only)
 };

@@ -35,6 +35,18 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
     return ok;
 }
 
+// The layout of SceneObject::printMatrix, for the matrices of cameras and lights.
+void printMatrix(const float m[16])
+{
+    std::cout << "Matrix {" << std::endl;
+    for (int r = 0; r < 4; ++r) {
+        std::cout << "  [" << m[r] << ", " << m[r + 4] << ", " << m[r + 8] << ", " << m[r + 12] << "]"
+                  << std::endl;
+    }
+    std::cout << "}" << std::endl;
+    std::cout << std::endl;
+}
+
 void copyMatrix(Matrix* to, const float from[16])
 {
     std::memcpy(to->m, from, sizeof to->m);
@@ -43,7 +55,7 @@ void copyMatrix(Matrix* to, const float from[16])
 }  // namespace
 
 ObjectLoader::ObjectLoader(const std::string& path)
-    : fileName(path), scene(new VLMScene()), loaded(false)
+    : fileName(path), scene(new VLMScene()), loaded(false), verbose(false)
 {
 }
 
@@ -70,6 +82,11 @@ std::string ObjectLoader::getErrorMessage() const
     return errorMessage;
 }
 
+void ObjectLoader::setVerbose(bool v)
+{
+    verbose = v;
+}
+
 VLMScene* ObjectLoader::load()
 {
     ObjectFile object;
@@ -78,6 +95,12 @@ VLMScene* ObjectLoader::load()
     if (!readFiles(object, keyframes, hasKeyframes)) {
         loaded = false;
         return nullptr;
+    }
+    if (verbose) {
+        logRecords(object);
+        if (hasKeyframes) {
+            std::cout << ".kf file found for " << fileName << std::endl;
+        }
     }
     build(object);
     loaded = true;
@@ -208,6 +231,50 @@ void ObjectLoader::build(const ObjectFile& object)
             parent->addChild(node);
         }
         scene->addObject(node);
+    }
+}
+
+void ObjectLoader::logRecords(const ObjectFile& object) const
+{
+    std::cout << "File version : " << object.version << std::endl;
+    std::cout << "Number of meshes : " << object.meshes.size() << std::endl;
+    for (const ObjectFile::MeshRecord& m : object.meshes) {
+        std::cout << "Mesh id : '" << static_cast<int>(m.id) << "'" << std::endl;
+        std::cout << "Mesh name : '" << m.name << "'" << std::endl;
+        std::cout << "Vertex    : count = " << m.vertexCount << ", offset = " << m.vertexOffset << std::endl;
+        std::cout << "Normal    : count = " << m.normalCount << ", offset = " << m.normalOffset << std::endl;
+        std::cout << "Texcoord0 : count = " << m.texcoordCount << ", offset = " << m.texcoordOffset
+                  << std::endl;
+        std::cout << "IndexList : count = " << m.indexCount << std::endl;
+        std::cout << "Index stride : " << m.indexStride << std::endl;
+        std::cout << "Polygon indices : " << m.outputVertices << std::endl;
+    }
+    std::cout << "Number of textures " << object.textures.size() << std::endl;
+    for (const ObjectFile::TextureRecord& t : object.textures) {
+        std::cout << "Texture " << t.id << " : " << t.name << " : " << t.fileName << std::endl;
+    }
+    std::cout << "Number of materials " << object.materials.size() << std::endl;
+    std::cout << "Number of lights " << object.lights.size() << std::endl;
+    std::cout << "--- Scene Tree ---" << std::endl;
+    std::cout << "Number of nodes " << object.nodeCount << std::endl;
+    for (const ObjectFile::NodeRecord& n : object.nodes) {
+        std::cout << "-> Node id : " << static_cast<int>(n.id) << std::endl;
+        std::cout << "-> Node type : " << n.type << std::endl;
+        if (n.type == ObjectFile::TRANSFORM || n.type == ObjectFile::MESH) {
+            if (n.type == ObjectFile::MESH) {
+                std::cout << "-> Node type ref : " << static_cast<int>(n.ref) << std::endl;
+            }
+            std::cout << "-> Node parent : " << static_cast<int>(n.parentId) << std::endl;
+            std::cout << "-> Node name : " << n.name << std::endl;
+            std::cout << "-> Matrix : " << std::endl;
+            printMatrix(n.matrix);
+        } else if (n.type == ObjectFile::CAMERA) {
+            printMatrix(n.matrix);
+        } else if (n.type == ObjectFile::LIGHT) {
+            std::cout << "Light" << std::endl;
+            std::cout << "-> Matrix : " << std::endl;
+            printMatrix(n.matrix);
+        }
     }
 }
 

@@ -35,12 +35,16 @@ public:
     bool isLoaded() const;
     std::string getErrorMessage() const;
 
+    // A debugging aid, off unless switched on here: a log line for every record read.
+    void setVerbose(bool v);
+
 private:
     ObjectLoader(const ObjectLoader&) = delete;
     ObjectLoader& operator=(const ObjectLoader&) = delete;
 
     bool readFiles(ObjectFile& object, KeyframeFile& keyframes, bool& hasKeyframes);
     void build(const ObjectFile& object);
+    void logRecords(const ObjectFile& object) const;
     void loadKeyframes(const KeyframeFile& keyframes);
     SceneMesh* findMesh(unsigned int id);
     SceneObject* findNode(unsigned int id);
@@ -51,6 +55,7 @@ private:
     VLMScene* scene;  // owned until load succeeds
     bool loaded;
     std::string errorMessage;
+    bool verbose;
     std::map<unsigned int, SceneMesh*> meshesById;
     std::map<unsigned int, SceneObject*> nodesById;  // types 0 and 1
     std::map<unsigned int, std::string> textureFilesById;
