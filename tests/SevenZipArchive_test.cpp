@@ -218,12 +218,20 @@ TEST_F(SevenZipArchiveTest, DamagedArchivesFailWithAMessage)
 
 TEST_F(SevenZipArchiveTest, MissingOrUnreadableArchiveFailsWithAMessage)
 {
-    for (const std::string& path : {g_fixture->root + "/nothing.7z", g_fixture->root}) {
-        SCOPED_TRACE(path);
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {g_fixture->root + "/nothing.7z", "cannot be opened: No such file or directory"},
+        {g_fixture->root, "cannot be read: "},  // a folder
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
         testing::internal::CaptureStdout();
-        EXPECT_EQ(archiveOpen(path), 1);
+        EXPECT_EQ(archiveOpen(c.path), 1);
         std::string log = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(log.rfind("Archive '" + path + "' cannot be opened: ", 0), 0u) << log;
+        EXPECT_EQ(log.rfind("Archive '" + c.path + "' " + c.message, 0), 0u) << log;
         EXPECT_EQ(archiveFileSize("resources/graphics/x.png"), -1);
         archiveClose();
     }

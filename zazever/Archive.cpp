@@ -20,8 +20,10 @@ bool loadFileFromArchive(File* file)
         return false;
     }
     std::vector<unsigned char> buffer(size);
-    if (archiveExtract(name, buffer.data()) != 0)
+    if (archiveExtract(name, buffer.data()) != 0) {
+        file->setOk(false);
         return false;
+    }
     for (unsigned char byte : buffer)
         file->appendByte(byte);
     file->setOk(true);

@@ -6,12 +6,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <iostream>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,8 +20,27 @@ struct Entry {
     int position;   // index among all headers, folders included, for re-finding it when decoding
 };
 
+// 64-bit positions in the archive file, so archives beyond 2 GiB stay readable.
+int seekFile(std::FILE* f, int64_t offset, int whence)
+{
+#ifdef _WIN32
+    return _fseeki64(f, offset, whence);
+#else
+    return fseeko(f, static_cast<off_t>(offset), whence);
+#endif
+}
+
+int64_t tellFile(std::FILE* f)
+{
+#ifdef _WIN32
+    return _ftelli64(f);
+#else
+    return static_cast<int64_t>(ftello(f));
+#endif
+}
+
 // The one open archive.
-int s_fd = -1;
+std::FILE* s_file = nullptr;
 std::string s_path;
 std::vector<Entry> s_entries;
 int64_t s_lastFoundSize = -1;
@@ -31,7 +48,7 @@ int64_t s_lastFoundSize = -1;
 // libarchive reads the open file through these callbacks, with its own offset per decoding
 // pass, so each pass starts at the head of the file whatever came before.
 struct Source {
-    int fd;
+    std::FILE* file;
     int64_t offset;
     int64_t fileSize;
     unsigned char buffer[64 * 1024];
@@ -41,17 +58,18 @@ la_ssize_t readSource(struct archive* a, void* data, const void** block)
 {
     Source* src = static_cast<Source*>(data);
     *block = src->buffer;
-    for (;;) {
-        ssize_t n = pread(src->fd, src->buffer, sizeof src->buffer, src->offset);
-        if (n >= 0) {
-            src->offset += n;
-            return n;
-        }
-        if (errno != EINTR) {
-            archive_set_error(a, errno, "read failed: %s", std::strerror(errno));
-            return -1;
-        }
+    if (seekFile(src->file, src->offset, SEEK_SET) != 0) {
+        archive_set_error(a, errno, "seek failed: %s", std::strerror(errno));
+        return -1;
     }
+    size_t n = std::fread(src->buffer, 1, sizeof src->buffer, src->file);
+    if (n == 0 && std::ferror(src->file)) {
+        archive_set_error(a, errno, "read failed: %s", std::strerror(errno));
+        std::clearerr(src->file);
+        return -1;
+    }
+    src->offset += static_cast<int64_t>(n);
+    return static_cast<la_ssize_t>(n);
 }
 
 la_int64_t seekSource(struct archive*, void* data, la_int64_t offset, int whence)
@@ -167,23 +185,27 @@ bool readEntryData(struct archive* a, const Entry& e, unsigned char* destination
     return true;
 }
 
+// A decoding pass over the open file, from its first byte.
+std::unique_ptr<Source> newSource()
+{
+    int64_t size = -1;
+    if (seekFile(s_file, 0, SEEK_END) == 0)
+        size = tellFile(s_file);
+    return std::unique_ptr<Source>(new Source{s_file, 0, size < 0 ? 0 : size, {}});
+}
+
 }  // namespace
 
 int archiveOpen(const std::string& path)
 {
     archiveClose();
     s_path = path;
-    s_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (s_fd < 0) {
+    s_file = std::fopen(path.c_str(), "rb");
+    if (s_file == nullptr) {
         report("Archive '" + path + "' cannot be opened: " + std::strerror(errno));
         return 1;
     }
-    struct stat st;
-    if (fstat(s_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        report("Archive '" + path + "' cannot be opened: not a regular file");
-        return 1;
-    }
-    std::unique_ptr<Source> src(new Source{s_fd, 0, static_cast<int64_t>(st.st_size), {}});
+    std::unique_ptr<Source> src = newSource();
     return readEntryList(*src) ? 0 : 1;
 }
 
@@ -221,10 +243,7 @@ int archiveExtract(const std::string& name, unsigned char* destination)
         report("Archive entry '" + name + "' is too large to load (" + std::to_string(e.size) + " bytes)");
         return 1;
     }
-    struct stat st;
-    if (fstat(s_fd, &st) != 0)
-        return 1;
-    std::unique_ptr<Source> src(new Source{s_fd, 0, static_cast<int64_t>(st.st_size), {}});
+    std::unique_ptr<Source> src = newSource();
     struct archive* a = openReader(*src);
     bool ok = false;
     if (a != nullptr) {
@@ -249,7 +268,7 @@ void archiveClose()
 {
     s_entries.clear();
     s_lastFoundSize = -1;
-    if (s_fd >= 0)
-        close(s_fd);
-    s_fd = -1;
+    if (s_file != nullptr)
+        std::fclose(s_file);
+    s_file = nullptr;
 }
