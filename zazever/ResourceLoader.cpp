@@ -1,10 +1,6 @@
 #include "zazever/ResourceLoader.h"
 
-// The animation reader comes with the camera-path code.
-#if __has_include("zazever/AnimationLoader.h")
 #include "zazever/AnimationLoader.h"
-#define ZZ_HAVE_ANIMATION_LOADER 1
-#endif
 #include "zazever/Binary.h"
 #include "zazever/DataAnimationPool.h"
 #include "zazever/DataBinaryPool.h"
@@ -216,7 +212,6 @@ bool ResourceLoader::loadResources()
     logLine("[Loading Animation Data]");
     for (const FileDefinition& definition : VLMZazever::animationDefinitions) {
         const std::string path = miscPath + definition.file;
-#ifdef ZZ_HAVE_ANIMATION_LOADER
         AnimationLoader reader(path);
         Animation* animation = reader.load();
         if (!reader.isLoaded()) {
@@ -225,7 +220,6 @@ bool ResourceLoader::loadResources()
             return false;
         }
         VLMZazever::animationDataPool->addAnimation(definition.alias, animation);
-#endif
         logLine("Loaded '" + path + "' using alias " + definition.alias);
         VLMZazever::progressBar->step();
     }
