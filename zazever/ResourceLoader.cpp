@@ -33,7 +33,6 @@
 #include <SDL/SDL.h>
 
 #include <iostream>
-#include <map>
 
 namespace {
 
@@ -476,9 +475,10 @@ void ResourceLoader::writeArchiveScript(const std::string& archiver, const std::
 
     if (!VLMZazever::musicFile.empty())
         paths.push_back(soundPath + VLMZazever::musicFile);
-    const std::map<std::string, std::string> files = VLMZazever::textureDataPool->getFileMap();
-    for (const auto& entry : files)
-        paths.push_back(graphicsPath + entry.first);
+    if (VLMZazever::textureDataPool != nullptr) {
+        for (const auto& entry : VLMZazever::textureDataPool->getFileMap())
+            paths.push_back(graphicsPath + entry.first);
+    }
     for (const FileDefinition& definition : VLMZazever::objectDefinitions) {
         paths.push_back(objectsPath + definition.file);
         if (File::exists(objectsPath + definition.file + ".kf"))
@@ -496,8 +496,10 @@ void ResourceLoader::writeArchiveScript(const std::string& archiver, const std::
     paths.push_back(tracksPath + "track.data");
     for (const std::string& include : VLMZazever::includeFiles)
         paths.push_back(include);
-    for (int i = 0; i < VLMZazever::progressBar->getFileCount(); ++i)
-        paths.push_back(VLMZazever::progressBar->getFile(i));
+    if (VLMZazever::progressBar != nullptr) {
+        for (int i = 0; i < VLMZazever::progressBar->getFileCount(); ++i)
+            paths.push_back(VLMZazever::progressBar->getFile(i));
+    }
 
     std::string text;
     text += "rm -f " + std::string(" ") + shellQuote(archive) + " " + "\n";
