@@ -21,12 +21,13 @@
 #include "zazever/ScreenSettings.h"
 #include "zazever/Shader.h"
 #include "zazever/ShaderCache.h"
-#include "zazever/StringTokenizer.h"
 #include "zazever/StringHelpers.h"
+#include "zazever/StringTokenizer.h"
 #include "zazever/Texture.h"
 #include "zazever/Timer.h"
 #include "zazever/TrackLoader.h"
 #include "zazever/TrackManager.h"
+#include "zazever/VLMAssert.h"
 #include "zazever/VLMScene.h"
 #include "zazever/VLMZazever.h"
 
@@ -335,6 +336,7 @@ bool ResourceLoader::reloadShaders()
     logLine("[Reloading Shaders]");
     for (const ShaderDefinition& definition : VLMZazever::shaderDefinitions) {
         Shader* shader = VLMZazever::shaderDataPool->getShader(definition.alias);
+        VLM_ASSERT(shader != NULL);  // reloading is for pairs that loaded once
         if (!loadShaderPair(shader, definition)) {
             logLine("Error while recompiling '" + definition.alias + "' : ");
             logLine(m_message);
