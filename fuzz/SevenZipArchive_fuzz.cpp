@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -54,6 +55,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (mkdtemp(pattern) == nullptr)
         std::abort();
     g_dir = pattern;
+    std::atexit([] { std::filesystem::remove_all(g_dir); });
     std::string data;
     for (int i = 0; i < 3000; ++i)
         data += static_cast<char>((i * 7919) >> 3);

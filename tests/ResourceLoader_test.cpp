@@ -928,3 +928,33 @@ TEST_F(SilentRun, ScreenThatCannotOpenNamesTheSizeTheProductionChoseAndTheReason
               "[Dispose effectPool]\n[Dispose effectPool]\n[Dispose binaryPool]\n"
               "delete VLMZazever::tracks\ndelete VLMZazever::timer\n");
 }
+
+// ---------------------------------------------------------------------------------------------
+// The test production itself: its first frame, as the Demo's loop would draw it
+
+TEST_F(SilentRun, TestProductionDrawsItsFirstFrameFromTheTrackData)
+{
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(startUp(FILE_MODE_DISK), "");
+    loader.initDemo();
+    FBO::bind(nullptr);
+    VLMZazever::screenSettings->apply();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    VLMZazever::tracks->update(0, 0, 0);
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(log.find("not found!"), std::string::npos) << "every uniform the effects set exists: " << log;
+    EXPECT_EQ(production->fill->m_drawCount, 1);
+    EXPECT_EQ(production->picture->m_drawCount, 1);
+    EXPECT_EQ(production->spare->m_drawCount, 0);
+    EXPECT_TRUE(FBO::isDirty(VLMZazever::fboDataPool->getFBO("offscreen"))) << "picture draws into its FBO";
+
+    // At row 0 "fill" is red 0 and green 0.5 over the letterboxed screen.
+    FBO::bind(nullptr);
+    GLubyte pixel[4] = {0, 0, 0, 0};
+    glReadPixels(160, 120, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 0);
+    EXPECT_NEAR(pixel[1], 128, 2);
+    EXPECT_EQ(pixel[2], 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}

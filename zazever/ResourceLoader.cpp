@@ -112,7 +112,7 @@ bool ResourceLoader::openScreen(ScreenSettings* settings, const char* caption)
 
     logLine("[Supported OpenGL Extensions]");
     VLMZazever::glExtensions = new GLExtensions();
-    std::string names = VLMZazever::glExtensions->toString();
+    const std::string names = VLMZazever::glExtensions->toString();  // prints the limits first
     std::cout << names << std::endl;
     return true;
 }
