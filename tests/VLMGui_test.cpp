@@ -232,7 +232,7 @@ TEST(VLMGui, ListsTheScreenModeWithItsAspectTagAndStartsWithTheDefaults)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         LauncherSession session(c.screen);
-        ASSERT_TRUE(session.shown()) << "the dialog did not appear";
+        ASSERT_TRUE(session.shown()) << "the dialog did not appear (Xvfb and xdotool are needed)";
         session.click(kStart[0], kStart[1]);
         const Outcome out = session.finish();
         ASSERT_TRUE(out.finished);
@@ -253,7 +253,7 @@ TEST(VLMGui, ListsTheScreenModeWithItsAspectTagAndStartsWithTheDefaults)
 TEST(VLMGui, ChoicesMadeInTheDialogReachTheGetters)
 {
     LauncherSession session("1920x1080x24");
-    ASSERT_TRUE(session.shown()) << "the dialog did not appear";
+    ASSERT_TRUE(session.shown()) << "the dialog did not appear (Xvfb and xdotool are needed)";
     session.click(kFullscreen[0], kFullscreen[1]);
     session.click(kVSync[0], kVSync[1]);
     session.click(kVSync[0], kVSync[1]);  // toggled back on
@@ -274,7 +274,7 @@ TEST(VLMGui, ChoicesMadeInTheDialogReachTheGetters)
 TEST(VLMGui, ExitLeavesTheQuitFlagSet)
 {
     LauncherSession session("1920x1080x24");
-    ASSERT_TRUE(session.shown()) << "the dialog did not appear";
+    ASSERT_TRUE(session.shown()) << "the dialog did not appear (Xvfb and xdotool are needed)";
     session.pick(kQuality[0], kQuality[1], "Up Up");  // "Low"
     session.click(kExit[0], kExit[1]);
     const Outcome out = session.finish();
