@@ -851,3 +851,110 @@ TEST_F(ExtrasPhase, MissingBinaryOrAnimationStopsLoadingWithItsMessage)
         EXPECT_FALSE(loader.isOk());
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Effect instances: what a production's own code may leave behind in the instance pool
+
+namespace {
+
+// Leaves a GL error behind in init, as a careless effect would.
+class SloppyEffect : public Effect {
+public:
+    void init() override { glEnable(GL_INVALID_ENUM); }
+    Effect* create() override { return new SloppyEffect(); }
+};
+
+class CarelessProduction : public TestProduction {
+public:
+    CarelessProduction() : TestProduction(false) {}
+    void defineEffects() override
+    {
+        TestProduction::defineEffects();
+        defineEffect("SloppyEffect", new SloppyEffect());
+    }
+    void createEffectInstances() override
+    {
+        TestProduction::createEffectInstances();
+        createEffect("SloppyEffect", "sloppy", false);
+        // A plain pool lookup of an alias nobody created leaves an empty entry in the pool.
+        VLMZazever::effectDataPool->getEffect("ghost");
+    }
+};
+
+}  // namespace
+
+TEST_F(SilentRun, EmptyInstanceEntriesAreSkippedAndInitErrorsReportedUnderTheAlias)
+{
+    CarelessProduction careless;
+    testing::internal::CaptureStdout();
+    const std::string failed = startUp(FILE_MODE_DISK, &careless);
+    const std::vector<std::string> log = splitLines(testing::internal::GetCapturedStdout());
+    VLMZazever::resources = nullptr;
+    ASSERT_EQ(failed, "");
+    EXPECT_EQ(VLMZazever::effectDataPool->size(), 5) << "fill, ghost, picture, sloppy, spare";
+    EXPECT_FALSE(contains(log, "-> Initializing ghost"));
+    auto sloppy = std::find(log.begin(), log.end(), "-> Initializing sloppy");
+    ASSERT_GE(log.end() - sloppy, 2);
+    EXPECT_EQ(sloppy[1], "[GL_ERROR LOCATION = 'sloppy:init()']");
+    EXPECT_TRUE(contains(log, "-> Initializing spare")) << "start-up goes on";
+    EXPECT_EQ(VLMZazever::tracks->getNumGroups(), 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The screen
+
+TEST_F(SilentRun, ScreenThatCannotOpenNamesTheSizeTheProductionChoseAndTheReason)
+{
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_VIDEODRIVER", "zz_no_such_driver", 1);
+    testing::internal::CaptureStdout();
+    const std::string failed = startUp(FILE_MODE_DISK);
+    testing::internal::GetCapturedStdout();
+    if (previous)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+
+    EXPECT_EQ(failed, "openScreen");
+    EXPECT_FALSE(loader.isOk());
+    EXPECT_EQ(loader.getMessage().substr(0, 57), "Failed to open screen : 320x240Failed to initialize SDL!\n");
+    EXPECT_EQ(VLMZazever::glExtensions, nullptr);
+
+    testing::internal::CaptureStdout();
+    shutDown();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "[Deleting Pools]\n[Dispose objectPool]\n[Dispose texturePool]\n[Dispose animationPool]\n"
+              "[Dispose effectPool]\n[Dispose effectPool]\n[Dispose binaryPool]\n"
+              "delete VLMZazever::tracks\ndelete VLMZazever::timer\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The test production itself: its first frame, as the Demo's loop would draw it
+
+TEST_F(SilentRun, TestProductionDrawsItsFirstFrameFromTheTrackData)
+{
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(startUp(FILE_MODE_DISK), "");
+    loader.initDemo();
+    FBO::bind(nullptr);
+    VLMZazever::screenSettings->apply();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    VLMZazever::tracks->update(0, 0, 0);
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(log.find("not found!"), std::string::npos) << "every uniform the effects set exists: " << log;
+    EXPECT_EQ(production->fill->m_drawCount, 1);
+    EXPECT_EQ(production->picture->m_drawCount, 1);
+    EXPECT_EQ(production->spare->m_drawCount, 0);
+    EXPECT_TRUE(FBO::isDirty(VLMZazever::fboDataPool->getFBO("offscreen"))) << "picture draws into its FBO";
+
+    // At row 0 "fill" is red 0 and green 0.5 over the letterboxed screen.
+    FBO::bind(nullptr);
+    GLubyte pixel[4] = {0, 0, 0, 0};
+    glReadPixels(160, 120, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 0);
+    EXPECT_NEAR(pixel[1], 128, 2);
+    EXPECT_EQ(pixel[2], 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
