@@ -101,11 +101,13 @@ TEST_F(FMODTimerTest, SetTimeThenResumeRunsFromTheSetPosition) {
     timer.resume();
     EXPECT_FALSE(timer.isPaused());
     const unsigned int atResume = timer.getTime();
+    const Uint32 resumedAt = SDL_GetTicks();
     EXPECT_LE(atResume - 1200u, 10u);
     SDL_Delay(200);
     timer.update();
     const unsigned int t = timer.getTime();
-    EXPECT_NEAR(int(t), 1400, 25);
+    // Measured against the ticks that really passed: a loaded machine may sleep longer than asked.
+    EXPECT_NEAR(int(t), int(atResume + (SDL_GetTicks() - resumedAt)), 25);
     EXPECT_NEAR(int(timer.getChannelPosition()), int(t), 20);
     EXPECT_EQ(timer.getDelta(t), t - atResume);
 

@@ -175,13 +175,37 @@ TEST_F(LoadTextureTest, UnreadableImagesYieldNullInBothModes)
 {
     for (int mode : {FILE_MODE_DISK, FILE_MODE_ARCHIVE}) {
         initFileSystem(mode);
-        for (const std::string& path : {graphicsPath + "missing.png", graphicsPath + "broken.png",
-                                        graphicsPath + "RGB64x32.png", std::string("resources/graphics")}) {
+        // The last two exist on disk, but climb out of the resources folder on the way.
+        for (const std::string& path :
+             {graphicsPath + "missing.png", graphicsPath + "broken.png", graphicsPath + "RGB64x32.png",
+              std::string("resources/graphics"), graphicsPath + "../graphics/odd5x3.png",
+              m_run + "/" + graphicsPath + "odd5x3.png"}) {
             SCOPED_TRACE(path + " in mode " + std::to_string(mode));
+            testing::internal::CaptureStdout();
             EXPECT_EQ(loadTexture(path, GL_TEXTURE_2D, false), nullptr);
+            const std::string log = testing::internal::GetCapturedStdout();
+            const bool climbs = path.find("..") != std::string::npos || path[0] == '/';
+            EXPECT_EQ(log.find("Refused to load '" + path + "'") != std::string::npos, climbs && mode == FILE_MODE_DISK)
+                << log;
         }
         closeFileSystem();
     }
+}
+
+TEST_F(LoadTextureTest, UploadErrorsArePrintedAndTheTextureIsStillReturned)
+{
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    ASSERT_GT(maxSize, 0);
+    const int width = maxSize + 1;  // one pixel too wide for the driver
+    const std::string path = graphicsPath + "too_wide.png";
+    ASSERT_TRUE(zztest::writeTestFile(path, zztest::encodePng({width, 1, PngColour::RGB, 8, {}})));
+    testing::internal::CaptureStdout();
+    std::unique_ptr<Texture> texture(loadTexture(path, GL_TEXTURE_2D, false, FILE_MODE_DISK));
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getWidth(), width);
+    EXPECT_EQ(log, "[GL_ERROR] 'invalid value' in ->" + path + "\n");
 }
 
 TEST_F(LoadTextureTest, OtherTargetsUploadNothing)

@@ -12,6 +12,8 @@
 #include "tests/testprod/TestRegistry.h"
 #include "tests/support/TestArchive.h"
 #include "tools/objwrite/ObjectFileWriter.h"
+#include "zazever/DataAnimationPool.h"
+#include "zazever/DataBinaryPool.h"
 #include "zazever/DataEffectPool.h"
 #include "zazever/DataFBOPool.h"
 #include "zazever/DataObjectPool.h"
@@ -340,48 +342,50 @@ TEST_P(LoaderRun, BrokenDataStopsStartUpAtItsStepWithItsMessage)
 {
     struct Case {
         const char* what;
-        void (*breakData)(const std::string& root);
+        const char* file;         // below resources/; null: the track data, keys out of order
+        const char* replacement;  // the file's new content; null: the file is removed
         const char* step;
         const char* messageStart;
         bool ok;                 // what isOk reports afterwards
         const char* notReached;  // a line that the failure keeps from being printed
     };
+    const char* const shaders = "[Loading 3D Objects]";
     const Case cases[] = {
-        {"missing texture", [](const std::string& r) { std::filesystem::remove(r + "/resources/graphics/ramp.tga"); },
-         "loadResources", "Failed to load texture!\nFile : 'resources/graphics/ramp.tga'", false, "[Loading Binary Data]"},
-        {"undecodable texture",
-         [](const std::string& r) { zztest::writeTestFile(r + "/resources/graphics/ramp.tga", "not an image"); },
-         "loadResources", "Failed to load texture!\nFile : 'resources/graphics/ramp.tga'", false, "[Loading Binary Data]"},
-        {"fragment shader that does not compile",
-         [](const std::string& r) { zztest::writeShaderFile(r, "textured.frag", "void main() { oops }\n"); },
-         "loadResources", "Error while compiling fragment shader\nShader: textured.frag\n", false, "[Loading 3D Objects]"},
-        {"vertex shader that does not compile",
-         [](const std::string& r) { zztest::writeShaderFile(r, "fill.vert", "void main() { gl_Position = ; }\n"); },
-         "loadResources", "Error while compiling vertex shader\nShader: fill.vert\n", false, "[Loading 3D Objects]"},
-        {"missing vertex file", [](const std::string& r) { std::filesystem::remove(r + "/resources/shaders/fill.vert"); },
-         "loadResources", "Vertex shader 'fill.vert' not found", false, "[Loading 3D Objects]"},
-        {"missing fragment file",
-         [](const std::string& r) { std::filesystem::remove(r + "/resources/shaders/fill.frag"); },
-         "loadResources", "Fragement shader 'fill.frag' not found", false, "[Loading 3D Objects]"},
-        {"missing include", [](const std::string& r) { std::filesystem::remove(r + "/resources/shaders/sampling.glsl"); },
-         "loadResources", "Failed to include '#include sampling.glsl' in textured.frag depth 0", false, "[Loading 3D Objects]"},
-        {"missing nested include",
-         [](const std::string& r) { std::filesystem::remove(r + "/resources/shaders/transform.glsl"); },
-         "loadResources", "Failed to include '#include transform.glsl' in common.glsl depth 1", false, "[Loading 3D Objects]"},
-        {"include that includes itself",
-         [](const std::string& r) { zztest::writeShaderFile(r, "common.glsl", "#include common.glsl\n"); },
-         "loadResources", "Failed to include '#include common.glsl' in common.glsl depth 16", false, "[Loading 3D Objects]"},
-        {"missing music", [](const std::string& r) { std::filesystem::remove(r + "/resources/sound/test.mp3"); },
-         "setupSound", "Failed to load sound!\nFile : 'test.mp3'", false, "[Demo Init]"},
-        {"start/stop keys out of order", [](const std::string& r) { zztest::writeTestTracks(r, true); },
-         "createTrackData", "ResourceLoader : unknown", true, "[Setting up sound]"},
+        {"missing texture", "graphics/ramp.tga", nullptr, "loadResources",
+         "Failed to load texture!\nFile : 'resources/graphics/ramp.tga'", false, "[Loading Binary Data]"},
+        {"undecodable texture", "graphics/ramp.tga", "not an image", "loadResources",
+         "Failed to load texture!\nFile : 'resources/graphics/ramp.tga'", false, "[Loading Binary Data]"},
+        {"fragment shader that does not compile", "shaders/textured.frag", "void main() { oops }\n", "loadResources",
+         "Error while compiling fragment shader\nShader: textured.frag\n", false, shaders},
+        {"vertex shader that does not compile", "shaders/fill.vert", "void main() { gl_Position = ; }\n",
+         "loadResources", "Error while compiling vertex shader\nShader: fill.vert\n", false, shaders},
+        {"missing vertex file", "shaders/fill.vert", nullptr, "loadResources", "Vertex shader 'fill.vert' not found",
+         false, shaders},
+        {"missing fragment file", "shaders/fill.frag", nullptr, "loadResources",
+         "Fragement shader 'fill.frag' not found", false, shaders},
+        {"missing include", "shaders/sampling.glsl", nullptr, "loadResources",
+         "Failed to include '#include sampling.glsl' in textured.frag depth 0", false, shaders},
+        {"missing nested include", "shaders/transform.glsl", nullptr, "loadResources",
+         "Failed to include '#include transform.glsl' in common.glsl depth 1", false, shaders},
+        {"include that includes itself", "shaders/common.glsl", "#include common.glsl\n", "loadResources",
+         "Failed to include '#include common.glsl' in common.glsl depth 16", false, shaders},
+        {"missing music", "sound/test.mp3", nullptr, "setupSound", "Failed to load sound!\nFile : 'test.mp3'", false,
+         "[Demo Init]"},
+        {"start/stop keys out of order", nullptr, nullptr, "createTrackData", "ResourceLoader : unknown", true,
+         "[Setting up sound]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // A fresh start for each row: the fixture's folder, registry and window.
         TearDown();
         SetUp();
-        c.breakData(root);
+        if (c.file == nullptr) {
+            ASSERT_TRUE(zztest::writeTestTracks(root, true));
+        } else if (c.replacement == nullptr) {
+            ASSERT_TRUE(std::filesystem::remove(root + "/resources/" + c.file));
+        } else {
+            ASSERT_TRUE(zztest::writeTestFile(root + "/resources/" + c.file, c.replacement));
+        }
 
         testing::internal::CaptureStdout();
         const std::string failed = startUpInMode();
@@ -757,4 +761,200 @@ TEST_F(ObjectPhase, MissingObjectFileStopsLoadingBeforeTheTextures)
     EXPECT_FALSE(loader.isOk());
     EXPECT_FALSE(contains(log, "[Loading Textures]"));
     EXPECT_NE(VLMZazever::shaderDataPool->getShader("fill"), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Binary data and animations
+
+namespace {
+
+class WithExtras : public TestProduction {
+public:
+    WithExtras(const char* binary, const char* animation)
+        : TestProduction(false), m_binary(binary), m_animation(animation)
+    {
+    }
+    void defineResources() override
+    {
+        TestProduction::defineResources();
+        addBinary(FileDefinition{"noise", m_binary});
+        addAnimation(FileDefinition{"path", m_animation});
+        addExtraFile(FileDefinition{"notes", "never-read.txt"});
+    }
+
+private:
+    const char* m_binary;
+    const char* m_animation;
+};
+
+class ExtrasPhase : public LoaderFixture {
+protected:
+    bool withMusic() const override { return false; }
+    void SetUp() override
+    {
+        LoaderFixture::SetUp();
+        ASSERT_TRUE(zztest::writeTestFile(root + "/resources/misc/noise.raw", std::string("\x00\x40\x80", 3)));
+        ASSERT_TRUE(zztest::writeTestFile(root + "/resources/misc/path.ani",
+                                          "VLMANI1\nkeyframes 1\npos 0 10 -50\nrot -15 90\n"));
+    }
+    std::vector<std::string> run(WithExtras& definition, std::string& failed)
+    {
+        VLMZazever::progressBar = bar = new CountingBar();
+        testing::internal::CaptureStdout();
+        failed = startUp(FILE_MODE_DISK, &definition);
+        VLMZazever::resources = nullptr;
+        return splitLines(testing::internal::GetCapturedStdout());
+    }
+    CountingBar* bar = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ExtrasPhase, BinaryAndAnimationLoadIntoTheirPoolsAndOnlyAnimationsStep)
+{
+    WithExtras definition("noise.raw", "path.ani");
+    std::string failed;
+    const std::vector<std::string> log = run(definition, failed);
+    ASSERT_EQ(failed, "") << loader.getMessage();
+    auto binary = std::find(log.begin(), log.end(), "[Loading Binary Data]");
+    ASSERT_GE(log.end() - binary, 4);
+    EXPECT_EQ(binary[1], "Loading binary : 'resources/misc/noise.raw'");
+    EXPECT_EQ(binary[2], "[Loading Animation Data]");
+    EXPECT_EQ(binary[3], "Loaded 'resources/misc/path.ani' using alias path");
+    EXPECT_NE(VLMZazever::binaryDataPool->getBinary("noise"), nullptr);
+    EXPECT_NE(VLMZazever::animationDataPool->getAnimation("path"), nullptr);
+    // 3 textures + 1 binary + 1 animation + 1 extra file + 3; steps: textures, animation, sound.
+    EXPECT_EQ(bar->totalSeen, 9);
+    EXPECT_EQ(bar->stepsSeen, 5);
+}
+
+TEST_F(ExtrasPhase, MissingBinaryOrAnimationStopsLoadingWithItsMessage)
+{
+    struct Case {
+        const char* binary;
+        const char* animation;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"none.raw", "path.ani", "Failed to binary data!\nFile : 'resources/misc/none.raw'"},
+        {"noise.raw", "none.ani", "Error while loading animation data\nFile 'resources/misc/none.ani' not found!\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        TearDown();
+        SetUp();
+        WithExtras definition(c.binary, c.animation);
+        std::string failed;
+        run(definition, failed);
+        EXPECT_EQ(failed, "loadResources");
+        EXPECT_EQ(loader.getMessage(), c.message);
+        EXPECT_FALSE(loader.isOk());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Effect instances: what a production's own code may leave behind in the instance pool
+
+namespace {
+
+// Leaves a GL error behind in init, as a careless effect would.
+class SloppyEffect : public Effect {
+public:
+    void init() override { glEnable(GL_INVALID_ENUM); }
+    Effect* create() override { return new SloppyEffect(); }
+};
+
+class CarelessProduction : public TestProduction {
+public:
+    CarelessProduction() : TestProduction(false) {}
+    void defineEffects() override
+    {
+        TestProduction::defineEffects();
+        defineEffect("SloppyEffect", new SloppyEffect());
+    }
+    void createEffectInstances() override
+    {
+        TestProduction::createEffectInstances();
+        createEffect("SloppyEffect", "sloppy", false);
+        // A plain pool lookup of an alias nobody created leaves an empty entry in the pool.
+        VLMZazever::effectDataPool->getEffect("ghost");
+    }
+};
+
+}  // namespace
+
+TEST_F(SilentRun, EmptyInstanceEntriesAreSkippedAndInitErrorsReportedUnderTheAlias)
+{
+    CarelessProduction careless;
+    testing::internal::CaptureStdout();
+    const std::string failed = startUp(FILE_MODE_DISK, &careless);
+    const std::vector<std::string> log = splitLines(testing::internal::GetCapturedStdout());
+    VLMZazever::resources = nullptr;
+    ASSERT_EQ(failed, "");
+    EXPECT_EQ(VLMZazever::effectDataPool->size(), 5) << "fill, ghost, picture, sloppy, spare";
+    EXPECT_FALSE(contains(log, "-> Initializing ghost"));
+    auto sloppy = std::find(log.begin(), log.end(), "-> Initializing sloppy");
+    ASSERT_GE(log.end() - sloppy, 2);
+    EXPECT_EQ(sloppy[1], "[GL_ERROR LOCATION = 'sloppy:init()']");
+    EXPECT_TRUE(contains(log, "-> Initializing spare")) << "start-up goes on";
+    EXPECT_EQ(VLMZazever::tracks->getNumGroups(), 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The screen
+
+TEST_F(SilentRun, ScreenThatCannotOpenNamesTheSizeTheProductionChoseAndTheReason)
+{
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_VIDEODRIVER", "zz_no_such_driver", 1);
+    testing::internal::CaptureStdout();
+    const std::string failed = startUp(FILE_MODE_DISK);
+    testing::internal::GetCapturedStdout();
+    if (previous)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+
+    EXPECT_EQ(failed, "openScreen");
+    EXPECT_FALSE(loader.isOk());
+    EXPECT_EQ(loader.getMessage().substr(0, 57), "Failed to open screen : 320x240Failed to initialize SDL!\n");
+    EXPECT_EQ(VLMZazever::glExtensions, nullptr);
+
+    testing::internal::CaptureStdout();
+    shutDown();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "[Deleting Pools]\n[Dispose objectPool]\n[Dispose texturePool]\n[Dispose animationPool]\n"
+              "[Dispose effectPool]\n[Dispose effectPool]\n[Dispose binaryPool]\n"
+              "delete VLMZazever::tracks\ndelete VLMZazever::timer\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The test production itself: its first frame, as the Demo's loop would draw it
+
+TEST_F(SilentRun, TestProductionDrawsItsFirstFrameFromTheTrackData)
+{
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(startUp(FILE_MODE_DISK), "");
+    loader.initDemo();
+    FBO::bind(nullptr);
+    VLMZazever::screenSettings->apply();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    VLMZazever::tracks->update(0, 0, 0);
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(log.find("not found!"), std::string::npos) << "every uniform the effects set exists: " << log;
+    EXPECT_EQ(production->fill->m_drawCount, 1);
+    EXPECT_EQ(production->picture->m_drawCount, 1);
+    EXPECT_EQ(production->spare->m_drawCount, 0);
+    EXPECT_TRUE(FBO::isDirty(VLMZazever::fboDataPool->getFBO("offscreen"))) << "picture draws into its FBO";
+
+    // At row 0 "fill" is red 0 and green 0.5 over the letterboxed screen.
+    FBO::bind(nullptr);
+    GLubyte pixel[4] = {0, 0, 0, 0};
+    glReadPixels(160, 120, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 0);
+    EXPECT_NEAR(pixel[1], 128, 2);
+    EXPECT_EQ(pixel[2], 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

@@ -6,6 +6,7 @@
 #include <FL/Fl_Choice.H>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -114,16 +115,21 @@ public:
 
     void click(int x, int y)
     {
-        run(env() + "xdotool mousemove --window " + m_window + " " + std::to_string(x) + " " +
-            std::to_string(y) + " click 1");
+        moveTo(x, y);
+        run(env() + "xdotool click 1");
         settle();
     }
-    // Opens a choice with a click and walks its menu with the arrow keys, as a person can.
+    // Opens a choice with a click and walks its menu with the arrow keys, as a person can. The
+    // keys go out only once the menu is up, and the next action waits for it to close, so a
+    // slow machine cannot send them to the dialog instead.
     void pick(int x, int y, const std::string& keys)
     {
-        click(x, y);
+        moveTo(x, y);  // leaving a widget with a tooltip hides the tooltip first
+        const int windows = visibleWindows();
+        run(env() + "xdotool click 1");
+        waitForVisibleWindows([&](int n) { return n > windows; });
         run(env() + "xdotool key " + keys + " Return");
-        settle();
+        waitForVisibleWindows([&](int n) { return n <= windows; });
     }
     bool screenshot(const std::string& path)
     {
@@ -164,6 +170,25 @@ private:
     std::string env() const { return "DISPLAY=" + m_server.display() + " SDL_VIDEODRIVER=x11 "; }
     // FLTK handles the events on its own time; give it a moment before the next action.
     static void settle() { usleep(250 * 1000); }
+    void moveTo(int x, int y)
+    {
+        run(env() + "xdotool mousemove --window " + m_window + " " + std::to_string(x) + " " +
+            std::to_string(y));
+        settle();
+    }
+    // Shown top-level windows: the dialog, a menu while it is open, a tooltip while it shows.
+    int visibleWindows()
+    {
+        const std::string ids =
+            run(env() + "xdotool search --onlyvisible --maxdepth 1 --name '.*' 2>/dev/null");
+        return static_cast<int>(std::count(ids.begin(), ids.end(), '\n'));
+    }
+    template <typename Done>
+    void waitForVisibleWindows(Done done)
+    {
+        for (int i = 0; i < 100 && !done(visibleWindows()); ++i)
+            usleep(50 * 1000);
+    }
 
     XServer m_server;
     std::string m_outputPath;
@@ -207,7 +232,7 @@ TEST(VLMGui, ListsTheScreenModeWithItsAspectTagAndStartsWithTheDefaults)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         LauncherSession session(c.screen);
-        ASSERT_TRUE(session.shown()) << "the dialog did not appear";
+        ASSERT_TRUE(session.shown()) << "the dialog did not appear (Xvfb and xdotool are needed)";
         session.click(kStart[0], kStart[1]);
         const Outcome out = session.finish();
         ASSERT_TRUE(out.finished);
@@ -228,7 +253,7 @@ TEST(VLMGui, ListsTheScreenModeWithItsAspectTagAndStartsWithTheDefaults)
 TEST(VLMGui, ChoicesMadeInTheDialogReachTheGetters)
 {
     LauncherSession session("1920x1080x24");
-    ASSERT_TRUE(session.shown()) << "the dialog did not appear";
+    ASSERT_TRUE(session.shown()) << "the dialog did not appear (Xvfb and xdotool are needed)";
     session.click(kFullscreen[0], kFullscreen[1]);
     session.click(kVSync[0], kVSync[1]);
     session.click(kVSync[0], kVSync[1]);  // toggled back on
@@ -249,7 +274,7 @@ TEST(VLMGui, ChoicesMadeInTheDialogReachTheGetters)
 TEST(VLMGui, ExitLeavesTheQuitFlagSet)
 {
     LauncherSession session("1920x1080x24");
-    ASSERT_TRUE(session.shown()) << "the dialog did not appear";
+    ASSERT_TRUE(session.shown()) << "the dialog did not appear (Xvfb and xdotool are needed)";
     session.pick(kQuality[0], kQuality[1], "Up Up");  // "Low"
     session.click(kExit[0], kExit[1]);
     const Outcome out = session.finish();

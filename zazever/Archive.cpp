@@ -4,7 +4,23 @@
 #include "zazever/Image.h"
 #include "zazever/SevenZipArchive.h"
 
-#include <vector>
+#include <iostream>
+#include <memory>
+#include <new>
+
+namespace {
+
+// The entry's size comes from the archive's header: a damaged one may claim far more than
+// memory holds, which must end in a message rather than an abort.
+std::unique_ptr<unsigned char[]> entryBuffer(const std::string& name, int size)
+{
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[size > 0 ? size : 1]);
+    if (!buffer)
+        std::cout << "Archive entry '" << name << "' does not fit in memory (" << size << " bytes)" << std::endl;
+    return buffer;
+}
+
+}  // namespace
 
 bool openArchive(const std::string& path)
 {
@@ -19,13 +35,13 @@ bool loadFileFromArchive(File* file)
         file->setOk(false);
         return false;
     }
-    std::vector<unsigned char> buffer(size);
-    if (archiveExtract(name, buffer.data()) != 0) {
+    std::unique_ptr<unsigned char[]> buffer = entryBuffer(name, size);
+    if (!buffer || archiveExtract(name, buffer.get()) != 0) {
         file->setOk(false);
         return false;
     }
-    for (unsigned char byte : buffer)
-        file->appendByte(byte);
+    for (int i = 0; i < size; ++i)
+        file->appendByte(buffer[i]);
     file->setOk(true);
     return true;
 }
@@ -38,12 +54,12 @@ bool loadImageFromArchive(Image* image)
         image->setLoaded(false);
         return false;
     }
-    std::vector<unsigned char> buffer(size);
-    if (archiveExtract(name, buffer.data()) != 0) {
+    std::unique_ptr<unsigned char[]> buffer = entryBuffer(name, size);
+    if (!buffer || archiveExtract(name, buffer.get()) != 0) {
         image->setLoaded(false);
         return false;
     }
-    image->loadFromMemory(buffer.data(), size);
+    image->loadFromMemory(buffer.get(), size);
     return true;
 }
 

@@ -1,10 +1,6 @@
 #include "zazever/ResourceLoader.h"
 
-// The animation reader comes with the camera-path code.
-#if __has_include("zazever/AnimationLoader.h")
 #include "zazever/AnimationLoader.h"
-#define ZZ_HAVE_ANIMATION_LOADER 1
-#endif
 #include "zazever/Binary.h"
 #include "zazever/DataAnimationPool.h"
 #include "zazever/DataBinaryPool.h"
@@ -25,19 +21,19 @@
 #include "zazever/ScreenSettings.h"
 #include "zazever/Shader.h"
 #include "zazever/ShaderCache.h"
-#include "zazever/StringTokenizer.h"
 #include "zazever/StringHelpers.h"
+#include "zazever/StringTokenizer.h"
 #include "zazever/Texture.h"
 #include "zazever/Timer.h"
 #include "zazever/TrackLoader.h"
 #include "zazever/TrackManager.h"
+#include "zazever/VLMAssert.h"
 #include "zazever/VLMScene.h"
 #include "zazever/VLMZazever.h"
 
 #include <SDL/SDL.h>
 
 #include <iostream>
-#include <map>
 
 namespace {
 
@@ -117,7 +113,7 @@ bool ResourceLoader::openScreen(ScreenSettings* settings, const char* caption)
 
     logLine("[Supported OpenGL Extensions]");
     VLMZazever::glExtensions = new GLExtensions();
-    std::string names = VLMZazever::glExtensions->toString();
+    const std::string names = VLMZazever::glExtensions->toString();  // prints the limits first
     std::cout << names << std::endl;
     return true;
 }
@@ -216,7 +212,6 @@ bool ResourceLoader::loadResources()
     logLine("[Loading Animation Data]");
     for (const FileDefinition& definition : VLMZazever::animationDefinitions) {
         const std::string path = miscPath + definition.file;
-#ifdef ZZ_HAVE_ANIMATION_LOADER
         AnimationLoader reader(path);
         Animation* animation = reader.load();
         if (!reader.isLoaded()) {
@@ -225,7 +220,6 @@ bool ResourceLoader::loadResources()
             return false;
         }
         VLMZazever::animationDataPool->addAnimation(definition.alias, animation);
-#endif
         logLine("Loaded '" + path + "' using alias " + definition.alias);
         VLMZazever::progressBar->step();
     }
@@ -342,6 +336,7 @@ bool ResourceLoader::reloadShaders()
     logLine("[Reloading Shaders]");
     for (const ShaderDefinition& definition : VLMZazever::shaderDefinitions) {
         Shader* shader = VLMZazever::shaderDataPool->getShader(definition.alias);
+        VLM_ASSERT(shader != NULL);  // reloading is for pairs that loaded once
         if (!loadShaderPair(shader, definition)) {
             logLine("Error while recompiling '" + definition.alias + "' : ");
             logLine(m_message);
@@ -482,9 +477,10 @@ void ResourceLoader::writeArchiveScript(const std::string& archiver, const std::
 
     if (!VLMZazever::musicFile.empty())
         paths.push_back(soundPath + VLMZazever::musicFile);
-    const std::map<std::string, std::string> files = VLMZazever::textureDataPool->getFileMap();
-    for (const auto& entry : files)
-        paths.push_back(graphicsPath + entry.first);
+    if (VLMZazever::textureDataPool != nullptr) {
+        for (const auto& entry : VLMZazever::textureDataPool->getFileMap())
+            paths.push_back(graphicsPath + entry.first);
+    }
     for (const FileDefinition& definition : VLMZazever::objectDefinitions) {
         paths.push_back(objectsPath + definition.file);
         if (File::exists(objectsPath + definition.file + ".kf"))
@@ -502,8 +498,10 @@ void ResourceLoader::writeArchiveScript(const std::string& archiver, const std::
     paths.push_back(tracksPath + "track.data");
     for (const std::string& include : VLMZazever::includeFiles)
         paths.push_back(include);
-    for (int i = 0; i < VLMZazever::progressBar->getFileCount(); ++i)
-        paths.push_back(VLMZazever::progressBar->getFile(i));
+    if (VLMZazever::progressBar != nullptr) {
+        for (int i = 0; i < VLMZazever::progressBar->getFileCount(); ++i)
+            paths.push_back(VLMZazever::progressBar->getFile(i));
+    }
 
     std::string text;
     text += "rm -f " + std::string(" ") + shellQuote(archive) + " " + "\n";

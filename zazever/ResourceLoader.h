@@ -7,7 +7,7 @@
 // setupSound; initDemo before the first frame; deletePools at shutdown. The loader never decides
 // to stop the run itself. Everything it creates is handed to VLMZazever statics, which own it
 // until deletePools: the eight pools, glExtensions, tracks, timer, and, when the production set
-// none, progressBar and shaderCache. The production's resources and shaderCache are never
+// none, progressBar and shaderCache. The production's resources and any shaderCache are never
 // deleted here.
 //
 // Results: true on success. A failing step sets m_ok false (it never becomes true again),
@@ -33,6 +33,8 @@ public:
     bool createTrackData();
     bool setupSound();
     bool initDemo();
+    // Deletes the progress bar, the pools, the capability report, the timeline and the clock,
+    // whichever exist, and sets each static to null, so nothing can reach a deleted object.
     bool deletePools();
 
     // Builds both sources of a definition (defines, then the file with its includes inlined),

@@ -9,7 +9,15 @@
 // and "picture" active from row 0 to row 30.
 //
 // A test creates it, stores it in VLMZazever::resources and deletes it when done (the engine
-// never deletes the definition). Creating it has no side effect.
+// never deletes the definition). Creating it has no side effect. A whole run:
+//
+//   const std::string root = zztest::makeScratchDir();
+//   zztest::writeTestProductionFiles(root);           // then packTestProduction(root) for the archive
+//   std::filesystem::current_path(root);              // the engine reads resources/ from here
+//   zztest::resetRegistry();
+//   VLMZazever::resources = new TestProduction();
+//   ... Demo::init (&settings, FILE_MODE_DISK or FILE_MODE_ARCHIVE), initGL, run, shutdown ...
+//   delete VLMZazever::shaderCache;  // the loader made a plain one; the engine never deletes it
 #include "zazever/ResourceDefinition.h"
 
 class TestFillEffect;
