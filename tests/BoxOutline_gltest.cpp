@@ -1,5 +1,6 @@
 #include "zazever/BoxOutline.h"
 
+#include "support/FlatScreen.h"
 #include "support/GLTest.h"
 
 namespace {
@@ -8,15 +9,8 @@ class BoxOutlineTest : public zztest::GLTest {};
 
 TEST_F(BoxOutlineTest, DrawsTheEdgesInRedAndLeavesWhiteThinLinesWithoutColourMaterial)
 {
-    glViewport(0, 0, zztest::kWindowWidth, zztest::kWindowHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    zztest::flatBlackScreen();
     glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
 
     // x from -0.5 to 0.5 covers pixels 80..240; y from -0.5 to 0.5 rows 60..180.
     drawBoxOutline(Vector3f(-0.5f, -0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.0f));
