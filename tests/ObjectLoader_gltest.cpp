@@ -17,6 +17,7 @@
 #include "zazever/VLMScene.h"
 #include "zazever/VLMZazever.h"
 
+#include "support/FlatScreen.h"
 #include "support/GLTest.h"
 #include "support/TestArchive.h"
 #include "tools/objwrite/ObjectFileWriter.h"
@@ -327,16 +328,9 @@ TEST_F(ObjectLoaderTest, LoadedSceneDrawsOnBothPaths)
     ShaderInstance instance(&shader);
     scene->setShaderInstance(&instance);
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glViewport(0, 0, zztest::kWindowWidth, zztest::kWindowHeight);
-    glDisable(GL_DEPTH_TEST);
     for (int path = 0; path < 2; ++path) {
         SCOPED_TRACE(path == 0 ? "recursive" : "batched");
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        zztest::flatBlackScreen();
         if (path == 0) {
             scene->draw(0.0f, 0);
         } else {

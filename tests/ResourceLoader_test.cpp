@@ -684,15 +684,17 @@ namespace {
 
 class WithObject : public TestProduction {
 public:
-    explicit WithObject(const char* file) : TestProduction(false), m_file(file) {}
+    explicit WithObject(const char* file, int copies = 1) : TestProduction(false), m_file(file), m_copies(copies) {}
     void defineResources() override
     {
         TestProduction::defineResources();
-        addObject(FileDefinition{"tile", m_file});
+        for (int i = 0; i < m_copies; ++i)
+            addObject(FileDefinition{"tile", m_file});
     }
 
 private:
     const char* m_file;
+    int m_copies;
 };
 
 class ObjectPhase : public LoaderFixture {
@@ -747,6 +749,19 @@ TEST_F(ObjectPhase, ObjectTexturesLoadAfterTheProductionsAndAreSteppedBeyondTheT
     // bar stops counting at its total.
     EXPECT_EQ(bar->totalSeen, 7);
     EXPECT_EQ(bar->stepsSeen, 7);
+}
+
+TEST_F(ObjectPhase, ObjectAliasDefinedTwiceKeepsTheSecondSceneAndLoadsOn)
+{
+    WithObject definition("tile.obj", 2);
+    testing::internal::CaptureStdout();
+    const std::string failed = startUp(FILE_MODE_DISK, &definition);
+    testing::internal::GetCapturedStdout();
+    VLMZazever::resources = nullptr;
+    ASSERT_EQ(failed, "") << loader.getMessage();
+    EXPECT_EQ(VLMZazever::sceneDataPool->size(), 2) << "the pool counts adds";
+    EXPECT_NE(VLMZazever::sceneDataPool->getScene("tile"), nullptr);
+    EXPECT_EQ(VLMZazever::sceneDataPool->getSceneByIndex(1), nullptr);
 }
 
 TEST_F(ObjectPhase, MissingObjectFileStopsLoadingBeforeTheTextures)

@@ -5,6 +5,7 @@
 #include "zazever/SceneObject.h"
 #include "zazever/Shader.h"
 
+#include "support/FlatScreen.h"
 #include "support/GLTest.h"
 
 #include <cstdint>
@@ -17,15 +18,8 @@ protected:
     void SetUp() override
     {
         zztest::GLTest::SetUp();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glViewport(0, 0, zztest::kWindowWidth, zztest::kWindowHeight);
-        glDisable(GL_DEPTH_TEST);
+        zztest::flatBlackScreen();
         glDisable(GL_LIGHTING);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
     }
     void TearDown() override
     {

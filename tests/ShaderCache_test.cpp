@@ -66,6 +66,13 @@ TEST_F(Pools, ScenesByAliasAndIndex)
     EXPECT_EQ(cache.getScene(1), b);
     EXPECT_EQ(cache.getScene("b"), b);
     ZZ_EXPECT_DEATH_STDOUT(cache.getScene(-1), "line 90");
+
+    // A replaced alias: the pool's size counts three adds, the walk sees only the two scenes.
+    VLMScene* b2 = new VLMScene();
+    VLMZazever::sceneDataPool->addScene("b", b2);
+    ASSERT_EQ(cache.getSceneCount(), 2);
+    EXPECT_EQ(cache.getScene(0), a);
+    EXPECT_EQ(cache.getScene(1), b2);
 }
 
 std::vector<std::string> destroyed;

@@ -4,6 +4,7 @@
 
 #include "zazever/VLMZazever.h"
 
+#include "support/FlatScreen.h"
 #include "support/GLTest.h"
 
 #include <gmock/gmock.h>
@@ -81,13 +82,7 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        glViewport(0, 0, zztest::kWindowWidth, zztest::kWindowHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        zztest::flatBlackScreen();
         glReadBuffer(GL_BACK);
     }
 

@@ -9,6 +9,7 @@
 #include "zazever/ShaderInstance.h"
 #include "zazever/VLMScene.h"
 
+#include "support/FlatScreen.h"
 #include "support/GLTest.h"
 
 #include <map>
@@ -38,14 +39,7 @@ protected:
     void SetUp() override
     {
         zztest::GLTest::SetUp();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glViewport(0, 0, zztest::kWindowWidth, zztest::kWindowHeight);
-        glDisable(GL_DEPTH_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        zztest::flatBlackScreen();
     }
     void TearDown() override
     {

@@ -1,5 +1,6 @@
 #include "zazever/FBO.h"
 
+#include "zazever/ScreenQuad.h"
 #include "zazever/ScreenSettings.h"
 #include "zazever/Texture.h"
 #include "zazever/VLMAssert.h"
@@ -156,33 +157,16 @@ void FBO::draw(float size)
     }
     GLint matrixMode = GL_MODELVIEW;
     glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    pushMatrices();
 
     Texture* color = m_colorTextures[0];
     color->bind();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(-size, size);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(-size, -size);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(size, -size);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(size, size);
-    glEnd();
+    drawQuad(size);
     color->unbind();
 
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    popMatrices();
     glMatrixMode(GLenum(matrixMode));
 }
 

@@ -97,68 +97,61 @@ Vector3f NodeAnimation::sample(const KeyMap& keys, float seconds) const
     return Vector3f();
 }
 
-namespace {
-
-// The fraction of the way from prev to next; prev->first <= t < next->first.
-float segmentFraction(unsigned int prevTime, unsigned int nextTime, unsigned int t)
+bool NodeAnimation::findSegment(const KeyMap& keys, unsigned int t, Segment& segment)
 {
-    return static_cast<float>(static_cast<double>(t - prevTime) /
-                              static_cast<double>(nextTime - prevTime));
+    if (keys.empty()) {
+        segment.clamped = Vector3f();
+        return false;
+    }
+    segment.next = keys.upper_bound(t);
+    if (segment.next == keys.begin()) {
+        segment.clamped = segment.next->second;
+        return false;
+    }
+    if (segment.next == keys.end()) {
+        segment.clamped = keys.rbegin()->second;
+        return false;
+    }
+    segment.prev = segment.next;
+    --segment.prev;
+    segment.fraction = static_cast<float>(static_cast<double>(t - segment.prev->first) /
+                                          static_cast<double>(segment.next->first - segment.prev->first));
+    return true;
 }
-
-}  // namespace
 
 Vector3f NodeAnimation::interpolateLinear(const KeyMap& keys, unsigned int t)
 {
-    if (keys.empty()) {
-        return Vector3f();
+    Segment s;
+    if (!findSegment(keys, t, s)) {
+        return s.clamped;
     }
-    KeyMap::const_iterator next = keys.upper_bound(t);
-    if (next == keys.begin()) {
-        return next->second;
-    }
-    if (next == keys.end()) {
-        return keys.rbegin()->second;
-    }
-    KeyMap::const_iterator prev = next;
-    --prev;
-    const float u = segmentFraction(prev->first, next->first, t);
-    return prev->second + (next->second - prev->second) * u;
+    return s.prev->second + (s.next->second - s.prev->second) * s.fraction;
 }
 
 Vector3f NodeAnimation::interpolateCatmullRom(const KeyMap& keys, unsigned int t)
 {
-    if (keys.empty()) {
-        return Vector3f();
+    Segment s;
+    if (!findSegment(keys, t, s)) {
+        return s.clamped;
     }
-    KeyMap::const_iterator next = keys.upper_bound(t);
-    if (next == keys.begin()) {
-        return next->second;
-    }
-    if (next == keys.end()) {
-        return keys.rbegin()->second;
-    }
-    KeyMap::const_iterator prev = next;
-    --prev;
-    const float u = segmentFraction(prev->first, next->first, t);
 
     // The end keys stand in for the missing outer neighbours.
-    const Vector3f& p1 = prev->second;
-    const Vector3f& p2 = next->second;
+    const Vector3f& p1 = s.prev->second;
+    const Vector3f& p2 = s.next->second;
     const Vector3f* p0 = &p1;
-    if (prev != keys.begin()) {
-        KeyMap::const_iterator before = prev;
+    if (s.prev != keys.begin()) {
+        KeyMap::const_iterator before = s.prev;
         --before;
         p0 = &before->second;
     }
     const Vector3f* p3 = &p2;
-    KeyMap::const_iterator after = next;
+    KeyMap::const_iterator after = s.next;
     ++after;
     if (after != keys.end()) {
         p3 = &after->second;
     }
 
-    const CatmullRomWeights w = catmullRomWeights(u);
+    const CatmullRomWeights w = catmullRomWeights(s.fraction);
     Vector3f r;
     for (int i = 0; i < 3; ++i) {
         r[i] = catmullRom(w, (*p0)[i], p1[i], p2[i], (*p3)[i]);

@@ -40,6 +40,17 @@ public:
 private:
     typedef std::map<unsigned int, Vector3f> KeyMap;
 
+    // The two keys around a time and the fraction of the way between them (prev time <= t <
+    // next time). Without such a pair (no keys, t before the first or at or after the last) it
+    // returns false with the value to hold in clamped.
+    struct Segment {
+        KeyMap::const_iterator prev;
+        KeyMap::const_iterator next;
+        float fraction = 0.0f;
+        Vector3f clamped;
+    };
+    static bool findSegment(const KeyMap& keys, unsigned int timeMs, Segment& segment);
+
     Vector3f sample(const KeyMap& keys, float seconds) const;
     static Vector3f interpolateLinear(const KeyMap& keys, unsigned int timeMs);
     static Vector3f interpolateCatmullRom(const KeyMap& keys, unsigned int timeMs);

@@ -1,6 +1,7 @@
 #include "zazever/ProgressBar.h"
 
 #include "zazever/OpenGL.h"
+#include "zazever/ScreenQuad.h"
 
 #include <SDL/SDL.h>
 
@@ -32,12 +33,7 @@ void quad(float x0, float x1, float y0, float y1)
 
 void ProgressBar::draw()
 {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    pushMatrices();
 
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -61,10 +57,7 @@ void ProgressBar::draw()
     glColor3f(1.0f, 1.0f, 1.0f);
     glDisable(GL_COLOR_MATERIAL);
 
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    popMatrices();
 
     SDL_GL_SwapBuffers();
 }

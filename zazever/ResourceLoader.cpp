@@ -189,8 +189,12 @@ bool ResourceLoader::loadResources()
         VLMZazever::progressBar->step();
     }
 
-    for (int i = 0; i < VLMZazever::sceneDataPool->size(); ++i)
-        VLMZazever::sceneDataPool->getSceneByIndex(i)->resolveTextures();
+    // The pool's size counts adds: an object alias defined twice leaves null at the end.
+    for (int i = 0; i < VLMZazever::sceneDataPool->size(); ++i) {
+        VLMScene* scene = VLMZazever::sceneDataPool->getSceneByIndex(i);
+        if (scene != nullptr)
+            scene->resolveTextures();
+    }
 
     if (VLMZazever::shaderCache == nullptr)
         VLMZazever::shaderCache = new ShaderCache();

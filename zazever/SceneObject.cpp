@@ -1,5 +1,6 @@
 #include "zazever/SceneObject.h"
 
+#include "zazever/BoxOutline.h"
 #include "zazever/DataTexturePool.h"
 #include "zazever/NodeAnimation.h"
 #include "zazever/OpenGL.h"
@@ -84,23 +85,6 @@ Matrix translation(const Vector3f& p)
 Vector3f translationOf(const Matrix& m)
 {
     return Vector3f(m.m[12], m.m[13], m.m[14]);
-}
-
-void boxLines(const Vector3f& lo, const Vector3f& hi)
-{
-    const float x[2] = {lo.x, hi.x}, y[2] = {lo.y, hi.y}, z[2] = {lo.z, hi.z};
-    glBegin(GL_LINES);
-    for (int i = 0; i < 2; ++i) {
-        for (int j = 0; j < 2; ++j) {
-            glVertex3f(x[0], y[i], z[j]);
-            glVertex3f(x[1], y[i], z[j]);
-            glVertex3f(x[i], y[0], z[j]);
-            glVertex3f(x[i], y[1], z[j]);
-            glVertex3f(x[i], y[j], z[0]);
-            glVertex3f(x[i], y[j], z[1]);
-        }
-    }
-    glEnd();
 }
 
 }  // namespace
@@ -504,14 +488,7 @@ void SceneObject::drawBoundingBox()
     if (!mesh) {
         return;
     }
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-    glColor3f(1.0f, 0.0f, 0.0f);
-    glLineWidth(3.0f);
-    boxLines(mesh->getBoundsMin(), mesh->getBoundsMax());
-    glLineWidth(1.0f);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glDisable(GL_COLOR_MATERIAL);
+    drawBoxOutline(mesh->getBoundsMin(), mesh->getBoundsMax());
 }
 
 void SceneObject::drawBoundingBoxRecursive()

@@ -2,18 +2,23 @@
 
 #include "zazever/OpenGL.h"
 
-void drawQuad()
+void drawQuad(float size)
 {
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(-1.0f, 1.0f);
+    glVertex2f(-size, size);
     glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(-1.0f, -1.0f);
+    glVertex2f(-size, -size);
     glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(1.0f, -1.0f);
+    glVertex2f(size, -size);
     glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(1.0f, 1.0f);
+    glVertex2f(size, size);
     glEnd();
+}
+
+void drawQuad()
+{
+    drawQuad(1.0f);
 }
 
 void pushMatrices()

@@ -8,6 +8,8 @@
 // One GL_QUADS quad over -1..1 with texture coordinates 0..1 (v = 1 at the top). Touches no
 // matrix: it covers the viewport only when projection and model-view are the identity.
 void drawQuad();
+// The same quad over -size..size (FBO::draw shows a colour texture smaller or larger).
+void drawQuad(float size);
 
 // Pushes projection and model-view and loads the identity into both; model-view is left current.
 void pushMatrices();

@@ -47,9 +47,11 @@ VLMScene* ShaderCache::getScene(const std::string& alias)
     return scene;
 }
 
+// The scenes themselves, not the pool's size(), which counts adds: a walk up to this count never
+// meets the null that an alias defined twice leaves at the end.
 int ShaderCache::getSceneCount()
 {
-    return VLMZazever::sceneDataPool->size();
+    return static_cast<int>(VLMZazever::sceneDataPool->getSceneMap().size());
 }
 
 VLMScene* ShaderCache::getScene(int i)

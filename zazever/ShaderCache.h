@@ -29,7 +29,7 @@ public:
     Shader* getShader(const std::string& alias);    // from the shader pool
     Texture* getTexture(const std::string& alias);  // from the texture pool
     VLMScene* getScene(const std::string& alias);   // from the scene pool
-    int getSceneCount();
+    int getSceneCount();  // scenes in the pool; an alias added twice counts once
     VLMScene* getScene(int index);  // in alias order; 0 <= index < getSceneCount()
 
     bool shaderInstanceExists(const std::string& alias) const;

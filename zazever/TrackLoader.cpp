@@ -118,43 +118,15 @@ TrackLoader::~TrackLoader() {
 
 TrackManager* TrackLoader::loadIndexed(const std::vector<std::string>& aliases,
                                        const std::vector<Effect*>& effects) {
-    VLM_ASSERT(aliases.size() == effects.size());
     File* index = loadFile(m_directory + "index.list");
     File* data = loadFile(m_directory + "track.data");
     OffsetTable offsets;
     if (index->isOk() && data->isOk())
         readIndex(index, offsets);
 
-    TrackManager* manager = new TrackManager();
-    for (size_t i = 0; i < aliases.size(); ++i) {
-        const std::string& alias = aliases[i];
-        Effect* effect = effects[i];
-        TrackGroup* group = new TrackGroup(alias);
-        group->m_effect = effect;
-        manager->addGroup(group);
-
-        if (seekRecord(data, offsets, alias + ".track")) {
-            group->setTrack(readStartStopTrack(data, alias));
-        } else {
-            if (m_verbose)
-                std::cout << "Track '" << alias << "' do not exit. Creating dummy." << std::endl;
-            group->setTrack(new TrackStartStop(-1));
-        }
-        if (effect == nullptr)
-            continue;
-        for (int t = 0; t < effect->getNumTracks(); ++t) {
-            TrackInterpolate* track = effect->getTrack(t);
-            const std::string record = alias + "." + track->getName() + ".track";
-            if (seekRecord(data, offsets, record))
-                readParameterTrack(data, alias, track);
-            else if (m_verbose)
-                std::cout << "-> '" << record << "' do not exit. Keeping dummy." << std::endl;
-            group->addParamTrack(track);
-        }
-        effect->releaseTracks();
-    }
-    manager->buildOrder();
-    manager->assignPriorities();
+    TrackManager* manager = loadGroups(aliases, effects, [&](const std::string& record) -> File* {
+        return seekRecord(data, offsets, record) ? data : nullptr;
+    });
     delete index;
     delete data;
     return manager;
@@ -162,6 +134,18 @@ TrackManager* TrackLoader::loadIndexed(const std::vector<std::string>& aliases,
 
 TrackManager* TrackLoader::loadFromFiles(const std::vector<std::string>& aliases,
                                          const std::vector<Effect*>& effects) {
+    TrackManager* manager = loadGroups(aliases, effects, [this](const std::string& record) -> File* {
+        delete m_file;
+        m_file = loadFile(m_directory + "/" + record, FILE_MODE_DISK);
+        return m_file->isOk() ? m_file : nullptr;
+    });
+    delete m_file;
+    m_file = nullptr;
+    return manager;
+}
+
+TrackManager* TrackLoader::loadGroups(const std::vector<std::string>& aliases, const std::vector<Effect*>& effects,
+                                      const std::function<File*(const std::string&)>& openRecord) {
     VLM_ASSERT(aliases.size() == effects.size());
     TrackManager* manager = new TrackManager();
     for (size_t i = 0; i < aliases.size(); ++i) {
@@ -171,28 +155,22 @@ TrackManager* TrackLoader::loadFromFiles(const std::vector<std::string>& aliases
         group->m_effect = effect;
         manager->addGroup(group);
 
-        m_file = loadFile(m_directory + "/" + alias + ".track", FILE_MODE_DISK);
-        if (m_file->isOk()) {
-            group->setTrack(readStartStopTrack(m_file, alias));
+        if (File* file = openRecord(alias + ".track")) {
+            group->setTrack(readStartStopTrack(file, alias));
         } else {
             if (m_verbose)
                 std::cout << "Track '" << alias << "' do not exit. Creating dummy." << std::endl;
             group->setTrack(new TrackStartStop(-1));
         }
-        delete m_file;
-        m_file = nullptr;
         if (effect == nullptr)
             continue;
         for (int t = 0; t < effect->getNumTracks(); ++t) {
             TrackInterpolate* track = effect->getTrack(t);
             const std::string record = alias + "." + track->getName() + ".track";
-            m_file = loadFile(m_directory + "/" + record, FILE_MODE_DISK);
-            if (m_file->isOk())
-                readParameterTrack(m_file, alias, track);
+            if (File* file = openRecord(record))
+                readParameterTrack(file, alias, track);
             else if (m_verbose)
                 std::cout << "-> '" << record << "' do not exit. Keeping dummy." << std::endl;
-            delete m_file;
-            m_file = nullptr;
             group->addParamTrack(track);
         }
         effect->releaseTracks();

@@ -21,6 +21,7 @@
 // reported on one line naming it ("Corrupt track data '<record>': ..."); the reader keeps what it
 // read before the fault, and the load goes on with the next record. Missing records are not
 // errors: an effect without start/stop data is never shown, a parameter without data stays 0.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ public:
     bool saveProperties();
 
 private:
+    // Both readers: builds and orders the manager; openRecord gives the file positioned at a
+    // record, or null when the record is absent.
+    TrackManager* loadGroups(const std::vector<std::string>& aliases, const std::vector<Effect*>& effects,
+                             const std::function<File*(const std::string&)>& openRecord);
+
     std::string m_directory;
     File* m_file;    // owned while loadFromFiles, saveToFiles or saveProperties uses it, else null
     bool m_verbose;  // extra lines per record; false, nothing in the engine sets it

@@ -1,5 +1,6 @@
 #include "zazever/VLMScene.h"
 
+#include "zazever/BoxOutline.h"
 #include "zazever/Light.h"
 #include "zazever/Material.h"
 #include "zazever/MeshBatch.h"
@@ -382,28 +383,7 @@ void VLMScene::drawLights()
 
 void VLMScene::drawBoundingBox()
 {
-    const float x[2] = {boundsMin.x, boundsMax.x};
-    const float y[2] = {boundsMin.y, boundsMax.y};
-    const float z[2] = {boundsMin.z, boundsMax.z};
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-    glColor3f(1.0f, 0.0f, 0.0f);
-    glLineWidth(3.0f);
-    glBegin(GL_LINES);
-    for (int i = 0; i < 2; ++i) {
-        for (int j = 0; j < 2; ++j) {
-            glVertex3f(x[0], y[i], z[j]);
-            glVertex3f(x[1], y[i], z[j]);
-            glVertex3f(x[i], y[0], z[j]);
-            glVertex3f(x[i], y[1], z[j]);
-            glVertex3f(x[i], y[j], z[0]);
-            glVertex3f(x[i], y[j], z[1]);
-        }
-    }
-    glEnd();
-    glLineWidth(1.0f);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glDisable(GL_COLOR_MATERIAL);
+    drawBoxOutline(boundsMin, boundsMax);
 }
 
 void VLMScene::drawBoundingBoxes()
