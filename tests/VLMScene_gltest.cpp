@@ -10,6 +10,7 @@
 #include "zazever/VLMScene.h"
 
 #include "support/FlatScreen.h"
+#include "support/NewSceneObject.h"
 #include "support/GLTest.h"
 
 #include <map>
@@ -65,13 +66,7 @@ SceneMesh* triangleMesh(VLMScene& scene)
 
 SceneObject* add(VLMScene& scene, const std::string& name, SceneObject* parent, SceneMesh* mesh)
 {
-    SceneObject* o = new SceneObject();
-    o->setName(name);
-    o->setMesh(mesh);
-    if (parent) {
-        o->setParent(parent);
-        parent->addChild(o);
-    }
+    SceneObject* o = zztest::newSceneObject(name, parent, mesh);
     scene.addObject(o);
     return o;
 }

@@ -10,28 +10,19 @@
 #include "zazever/VLMScene.h"
 
 #include "support/Death.h"
+#include "support/NewSceneObject.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-SceneObject* object(const std::string& name, SceneObject* parent = nullptr, SceneMesh* mesh = nullptr)
-{
-    SceneObject* o = new SceneObject();
-    o->setName(name);
-    o->setMesh(mesh);
-    if (parent) {
-        o->setParent(parent);
-        parent->addChild(o);
-    }
-    return o;
-}
+using zztest::newSceneObject;
 
 TEST(VLMScene, ObjectsRootsAndLookups)
 {
     VLMScene scene;
-    SceneObject* root = object("root");
-    SceneObject* child = object("child", root);
+    SceneObject* root = newSceneObject("root");
+    SceneObject* child = newSceneObject("child", root);
     scene.addObject(root);
     scene.addObject(child);
     EXPECT_EQ(scene.getObjectCount(), 2);
@@ -56,7 +47,7 @@ TEST(VLMScene, FailedRequirementsEndTheProgram)
         {"object index -1", [](VLMScene& s) { s.getObject(static_cast<unsigned int>(-1)); },
          "i >= 0 && i < objectList.size\\(\\), file zazever/VLMScene, line 276"},
         {"object name", [](VLMScene& s) { s.getObject("nope"); }, "0, file zazever/VLMScene, line 270"},
-        {"repeated object name", [](VLMScene& s) { s.addObject(object("only")); },
+        {"repeated object name", [](VLMScene& s) { s.addObject(newSceneObject("only")); },
          "!objectExists\\(obj->getName\\(\\)\\), file zazever/VLMScene, line 257"},
         {"null object", [](VLMScene& s) { s.addObject(nullptr); }, "obj != NULL, file zazever/VLMScene, line 256"},
         {"camera", [](VLMScene& s) { s.getCamera("c"); }, "0, file zazever/VLMScene, line 236"},
@@ -75,7 +66,7 @@ TEST(VLMScene, FailedRequirementsEndTheProgram)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         VLMScene scene;
-        scene.addObject(object("only"));
+        scene.addObject(newSceneObject("only"));
         ZZ_EXPECT_DEATH_STDOUT(c.call(scene), std::string("Assertion failed: ") + c.message);
     }
 }
@@ -88,9 +79,9 @@ TEST(VLMScene, BoundingBoxIncludesObjectsWithoutMesh)
     VLMScene scene;
     scene.computeBoundingBox();  // no objects: stays zero
     EXPECT_EQ(scene.getBoundsMax().x, 0.0f);
-    SceneObject* parent = object("parent");
+    SceneObject* parent = newSceneObject("parent");
     parent->setLocalPosition(0, 2, 0);
-    SceneObject* child = object("child", parent, &mesh);
+    SceneObject* child = newSceneObject("child", parent, &mesh);
     child->setLocalPosition(5, 0, 0);
     scene.addObject(parent);
     scene.addObject(child);
@@ -111,13 +102,13 @@ TEST(VLMScene, BatchesGroupObjectsByMesh)
     VLMScene scene;
     scene.takeMesh(shared);
     scene.takeMesh(single);
-    SceneObject* a = object("a", nullptr, shared);
-    SceneObject* b = object("b", nullptr, single);
-    SceneObject* c = object("c", nullptr, shared);
+    SceneObject* a = newSceneObject("a", nullptr, shared);
+    SceneObject* b = newSceneObject("b", nullptr, single);
+    SceneObject* c = newSceneObject("c", nullptr, shared);
     scene.addObject(a);
     scene.addObject(b);
     scene.addObject(c);
-    scene.addObject(object("empty"));
+    scene.addObject(newSceneObject("empty"));
     for (int pass = 0; pass < 2; ++pass) {  // a rebuild gives the same grouping
         scene.buildMeshBatches();
         ASSERT_EQ(scene.getBatchCount(), 2);
@@ -133,10 +124,10 @@ TEST(VLMScene, BatchesGroupObjectsByMesh)
 TEST(VLMScene, AddObjectCopyCopiesTheSubtree)
 {
     VLMScene scene;
-    SceneObject* source = object("src");
-    SceneObject* kid0 = object("k0", source);
-    object("g", kid0);
-    object("k1", source);
+    SceneObject* source = newSceneObject("src");
+    SceneObject* kid0 = newSceneObject("k0", source);
+    newSceneObject("g", kid0);
+    newSceneObject("k1", source);
     scene.addObject(source);
     scene.addObject(kid0);
     scene.addObject(kid0->getChild(0));
@@ -161,7 +152,7 @@ TEST(VLMScene, AddObjectCopyCopiesTheSubtree)
 TEST(VLMScene, AnimationGoesToTheObjectBeforeTheCamera)
 {
     VLMScene scene;
-    SceneObject* door = object("door");
+    SceneObject* door = newSceneObject("door");
     scene.addObject(door);
     SceneCamera* camera = new SceneCamera("door");
     scene.addCamera("door", camera);
@@ -182,8 +173,8 @@ TEST(VLMScene, ShaderInstancesByObjectAndMaterial)
     VLMScene scene;
     Material* red = new Material();
     scene.addMaterial("red", red);
-    SceneObject* a = object("a");
-    SceneObject* b = object("b");
+    SceneObject* a = newSceneObject("a");
+    SceneObject* b = newSceneObject("b");
     a->setMaterial(red);
     scene.addObject(a);
     scene.addObject(b);

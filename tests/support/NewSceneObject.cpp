@@ -1,0 +1,19 @@
+#include "NewSceneObject.h"
+
+#include "zazever/SceneObject.h"
+
+namespace zztest {
+
+SceneObject* newSceneObject(const std::string& name, SceneObject* parent, SceneMesh* mesh)
+{
+    SceneObject* o = new SceneObject();
+    o->setName(name);
+    o->setMesh(mesh);
+    if (parent) {
+        o->setParent(parent);
+        parent->addChild(o);
+    }
+    return o;
+}
+
+}  // namespace zztest
