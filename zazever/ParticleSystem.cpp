@@ -198,7 +198,8 @@ void ParticleSystem::render(Shader* shader)
 void ParticleSystem::beginSprites()
 {
     static const GLfloat attenuation[3] = {1.0f, 0.0f, 0.01f};
-    glPointParameterfvARB(GL_POINT_DISTANCE_ATTENUATION, attenuation);
+    // The core entry point: OpenGL 2.0 is required anyway, and the ARB one may be missing.
+    glPointParameterfv(GL_POINT_DISTANCE_ATTENUATION, attenuation);
     glTexEnvf(GL_POINT_SPRITE, GL_COORD_REPLACE, 1.0f);
     glEnable(GL_POINT_SPRITE);
     glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
