@@ -37,7 +37,9 @@ void main()
         c *= 1.0 - smoothstep(vignett_radius * 0.5, vignett_radius * 0.5 + 0.6, d);
     }
 
-    vec3 grain = texture2D(noise, uv * vec2(3.2, 1.8) + vec2(noise_offset, noise_offset * 0.37)).rgb - 0.5;
+    // Loaded textures clamp to their edge; the grain tiles the screen, so it repeats here.
+    vec2 grainUV = fract(uv * vec2(3.2, 1.8) + vec2(noise_offset, noise_offset * 0.37));
+    vec3 grain = texture2D(noise, grainUV).rgb - 0.5;
     c += grain * noise_strength;
     gl_FragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }

@@ -1,0 +1,259 @@
+// framecap: test tooling that renders frames of the show without its clock and writes them out.
+//
+//   framecap [options] TIME...
+//     --dir DIR          folder holding resources.7z (default: the working folder)
+//     --size WxH         window size (default 640x360)
+//     --quality Q        0 Low .. 3 Ultra (default 0)
+//     --step MS          fixed frame step in milliseconds (default 20)
+//     --out DIR          writes frame_<TIME>.png for each TIME (default: the working folder)
+//     --write-reference DIR   writes a small downscaled text image frame_<TIME>.ppm per TIME
+//     --check DIR        checks the frames: not black, not uniform, different from each other and
+//                        near DIR/frame_<TIME>.ppm within the tolerance
+//     --tolerance T      mean absolute difference allowed against the reference, 0..255 (default 6)
+//   TIME is a time code mm:ss:mmm.
+//
+// The show is loaded as the program loads it (archive mode, the production's own definition) and
+// played from its start time with a fixed step, every frame drawn as the frame loop draws it, so
+// the effects that accumulate state (the fluid, the grain) reach each TIME as they would in a run
+// at that frame rate. Each requested TIME is hit exactly. Exit code 0 when everything asked for
+// was written and every check passed.
+#include "Frame.h"
+
+#include "production/BrivaneProgressBar.h"
+#include "production/BrivaneResources.h"
+#include "production/BrivaneShaderCache.h"
+#include "zazever/DataFBOPool.h"
+#include "zazever/FBO.h"
+#include "zazever/FileSystem.h"
+#include "zazever/OpenGL.h"
+#include "zazever/ResourceLoader.h"
+#include "zazever/ScreenSettings.h"
+#include "zazever/TimeCode.h"
+#include "zazever/TrackManager.h"
+#include "zazever/VLMZazever.h"
+
+#include <SDL/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+    std::string dir = ".";
+    int width = 640;
+    int height = 360;
+    int quality = 0;
+    unsigned step = 20;
+    std::string out = ".";
+    std::string writeReference;
+    std::string check;
+    double tolerance = 6.0;
+    std::vector<std::string> times;  // as given
+};
+
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--dir" && hasValue) {
+            options.dir = argv[++i];
+        } else if (arg == "--size" && hasValue) {
+            if (std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2 || options.width < 16 ||
+                options.height < 16)
+                return false;
+        } else if (arg == "--quality" && hasValue) {
+            options.quality = std::atoi(argv[++i]);
+        } else if (arg == "--step" && hasValue) {
+            const int step = std::atoi(argv[++i]);
+            if (step <= 0)
+                return false;
+            options.step = static_cast<unsigned>(step);
+        } else if (arg == "--out" && hasValue) {
+            options.out = argv[++i];
+        } else if (arg == "--write-reference" && hasValue) {
+            options.writeReference = argv[++i];
+        } else if (arg == "--check" && hasValue) {
+            options.check = argv[++i];
+        } else if (arg == "--tolerance" && hasValue) {
+            options.tolerance = std::atof(argv[++i]);
+        } else if (!arg.empty() && arg[0] != '-') {
+            TimeCode code(arg);
+            if (!code.isValid())
+                return false;
+            options.times.push_back(arg);
+        } else {
+            return false;
+        }
+    }
+    return !options.times.empty();
+}
+
+std::string absolute(const std::string& path)
+{
+    return path.empty() ? path : std::filesystem::absolute(path).string();
+}
+
+std::string frameName(const std::string& time)
+{
+    std::string name = "frame_" + time;
+    std::replace(name.begin(), name.end(), ':', '-');
+    return name;
+}
+
+// The start-up of the program up to the sound: the show is in the pools and on the timeline.
+bool loadShow(ScreenSettings& settings, ResourceLoader& loader)
+{
+    VLMZazever::progressBar = new BrivaneProgressBar();
+    VLMZazever::shaderCache = new BrivaneShaderCache();
+    VLMZazever::resources = new BrivaneResources();
+    initFileSystem(FILE_MODE_ARCHIVE);
+    bool ok = loader.createDataPools() && loader.openScreen(&settings, "Vellmar Zazevertem");
+    if (ok && (glewInit() != GLEW_OK || !GLEW_VERSION_2_0)) {
+        std::cerr << "framecap: no OpenGL 2.0" << std::endl;
+        ok = false;
+    }
+    ok = ok && loader.loadResources() && loader.setupEffects() && loader.createTrackData();
+    closeFileSystem();
+    if (!ok)
+        std::cerr << "framecap: the show did not load: " << loader.getMessage() << std::endl;
+    return ok;
+}
+
+// One frame as the frame loop draws it, left in the back buffer.
+void drawFrame(unsigned timeMs, unsigned deltaMs)
+{
+    FBO::bind(nullptr);
+    const unsigned row = timeMs * 20u / 1000u;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    VLMZazever::screenSettings->apply();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    VLMZazever::tracks->update(timeMs, row, deltaMs);
+    VLMZazever::fboDataPool->clearDirtyFBOs();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::cerr << "usage: framecap [--dir DIR] [--size WxH] [--quality Q] [--step MS] [--out DIR]\n"
+                     "                [--write-reference DIR] [--check DIR] [--tolerance T] TIME...\n";
+        return 2;
+    }
+    options.out = absolute(options.out);
+    options.writeReference = absolute(options.writeReference);
+    options.check = absolute(options.check);
+    std::filesystem::current_path(options.dir);
+
+    ScreenSettings settings;
+    settings.setSize(options.width, options.height);
+    settings.setFullscreen(false);
+    settings.setVSync(false);
+    settings.m_quality = options.quality;
+    ResourceLoader loader;
+    if (!loadShow(settings, loader)) {
+        loader.deletePools();
+        VLMZazever::shutdown();
+        return 1;
+    }
+
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_LIGHTING);
+
+    bool ok = true;
+    std::vector<std::pair<unsigned, std::string>> wanted;
+    for (const std::string& time : options.times)
+        wanted.emplace_back(TimeCode(time).getTotalMilliseconds(), time);
+    std::sort(wanted.begin(), wanted.end());
+    if (wanted.front().first < VLMZazever::startTime.getTotalMilliseconds()) {
+        std::cerr << "framecap: " << wanted.front().second << " lies before the show's start" << std::endl;
+        wanted.clear();
+        ok = false;
+    }
+
+    std::vector<std::pair<std::string, Frame>> frames;
+    unsigned t = VLMZazever::startTime.getTotalMilliseconds();
+    unsigned previous = t;
+    size_t next = 0;
+    while (next < wanted.size()) {
+        drawFrame(t, t - previous);
+        while (next < wanted.size() && wanted[next].first == t) {
+            Frame frame = Frame::readBack(options.width, options.height);
+            const std::string name = frameName(wanted[next].second);
+            if (!frame.writePng(options.out + "/" + name + ".png")) {
+                std::cerr << "framecap: could not write " << name << ".png" << std::endl;
+                ok = false;
+            }
+            if (!options.writeReference.empty() &&
+                !frame.downscaled().writePpm(options.writeReference + "/" + name + ".ppm")) {
+                std::cerr << "framecap: could not write " << name << ".ppm" << std::endl;
+                ok = false;
+            }
+            frames.emplace_back(wanted[next].second, frame);
+            ++next;
+        }
+        SDL_GL_SwapBuffers();
+        previous = t;
+        if (next < wanted.size())
+            t = std::min(t + options.step, wanted[next].first);
+    }
+    if (!VLMZazever::checkGLError("framecap"))
+        ok = false;
+
+    if (!options.check.empty()) {
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const std::string& time = frames[i].first;
+            const Frame& frame = frames[i].second;
+            const Frame::Stats stats = frame.stats();
+            std::cout << "frame " << time << ": mean " << stats.mean << ", spread " << stats.deviation;
+            bool good = true;
+            if (stats.mean < 4.0) {
+                std::cout << " - black";
+                good = false;
+            }
+            if (stats.deviation < 4.0) {
+                std::cout << " - uniform";
+                good = false;
+            }
+            for (size_t j = 0; j < i; ++j) {
+                const double difference = frame.downscaled().meanDifference(frames[j].second.downscaled());
+                if (difference < 2.0) {
+                    std::cout << " - the same as " << frames[j].first << " (" << difference << ")";
+                    good = false;
+                }
+            }
+            Frame reference;
+            if (!Frame::readPpm(options.check + "/" + frameName(time) + ".ppm", reference)) {
+                std::cout << " - no reference";
+                good = false;
+            } else {
+                const double difference = frame.downscaled().meanDifference(reference);
+                std::cout << ", off the reference by " << difference;
+                if (difference > options.tolerance) {
+                    std::cout << " - beyond the tolerance " << options.tolerance;
+                    good = false;
+                }
+            }
+            std::cout << (good ? " - ok" : "") << std::endl;
+            ok = ok && good;
+        }
+    }
+
+    loader.deletePools();
+    VLMZazever::shutdown();
+    return ok ? 0 : 1;
+}
