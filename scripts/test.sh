@@ -33,6 +33,10 @@ echo "== Fuzz targets (libFuzzer) =="
 zz_configure_build "$ZZ_ROOT/build/fuzz" -DCMAKE_BUILD_TYPE=Debug -DZZ_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 fuzzed=0
+mkdir -p "$ZZ_ROOT/build/fuzz/artifacts"
+# A malformed archive can make libarchive ask for terabytes; malloc then fails and the library
+# reports it, as it would outside the fuzzer, instead of the sanitizer aborting on the request.
+export ASAN_OPTIONS="allocator_may_return_null=1:detect_leaks=1"
 for f in "$ZZ_ROOT"/build/fuzz/fuzz/*_fuzz; do
   [ -x "$f" ] || continue
   name="$(basename "$f")"
@@ -41,7 +45,14 @@ for f in "$ZZ_ROOT"/build/fuzz/fuzz/*_fuzz; do
   seeds=()
   [ -d "$ZZ_ROOT/fuzz/corpus/$name" ] && seeds=("$ZZ_ROOT/fuzz/corpus/$name")
   echo "-- $name"
-  "$f" -max_total_time="${ZZ_FUZZ_SECONDS:-20}" -print_final_stats=0 "$corpus" "${seeds[@]}" 2>&1 | tail -n 3
+  log="$ZZ_ROOT/build/fuzz/$name.log"
+  if ! "$f" -max_total_time="${ZZ_FUZZ_SECONDS:-20}" -malloc_limit_mb=2147483647 -print_final_stats=0 \
+      -artifact_prefix="$ZZ_ROOT/build/fuzz/artifacts/$name-" "$corpus" "${seeds[@]}" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "$name failed; the input is under build/fuzz/artifacts/"
+    exit 1
+  fi
+  tail -n 1 "$log"
   fuzzed=$((fuzzed + 1))
 done
 echo "Fuzz targets run: $fuzzed"
