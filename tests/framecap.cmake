@@ -7,8 +7,8 @@
 #   tools/framecap --dir . --size 320x180 --step 40 --out tests/framecap \
 #     --write-reference ../../tests/data/framecap 00:04:000 00:14:000 00:20:000 00:27:000
 # The show data is made unless the build was configured without it (the option is declared later,
-# in resources/, with the default ON).
-if(TARGET framecap AND (NOT DEFINED ZZ_BUILD_SHOW_DATA OR ZZ_BUILD_SHOW_DATA))
+# in resources/, on by default except in sanitizer builds).
+if(TARGET framecap AND (ZZ_BUILD_SHOW_DATA OR (NOT DEFINED ZZ_BUILD_SHOW_DATA AND NOT ZZ_SANITIZE)))
   set(ZZ_FRAMECAP_OUT ${CMAKE_CURRENT_BINARY_DIR}/framecap)
   file(MAKE_DIRECTORY ${ZZ_FRAMECAP_OUT})
   add_test(NAME framecap_show_frames
