@@ -1,12 +1,5 @@
 // The effect base: fallback draw, prototypes, parameter tracks and their ownership, and the
 // lookups of resources that must exist.
-#include "zazever/DataAnimationPool.h"
-#include "zazever/DataBinaryPool.h"
-#include "zazever/DataEffectPool.h"
-#include "zazever/DataFBOPool.h"
-#include "zazever/DataObjectPool.h"
-#include "zazever/DataShaderPool.h"
-#include "zazever/DataTexturePool.h"
 #include "zazever/Effect.h"
 #include "zazever/KeyframeStartStop.h"
 #include "zazever/ShaderCache.h"
@@ -17,6 +10,7 @@
 #include "zazever/TrackStartStop.h"
 #include "zazever/VLMZazever.h"
 
+#include "support/AllPools.h"
 #include "support/Death.h"
 
 #include <gtest/gtest.h>
@@ -113,31 +107,8 @@ TEST(Effect, ShaderInstanceComesFromTheShaderCache) {
 // Empty pools: every lookup misses.
 class EffectLookups : public ::testing::Test {
 protected:
-    void SetUp() override {
-        VLMZazever::shaderDataPool = new DataShaderPool();
-        VLMZazever::textureDataPool = new DataTexturePool();
-        VLMZazever::fboDataPool = new DataFBOPool();
-        VLMZazever::sceneDataPool = new DataObjectPool();
-        VLMZazever::binaryDataPool = new DataBinaryPool();
-        VLMZazever::animationDataPool = new DataAnimationPool();
-        VLMZazever::effectDataPool = new DataEffectPool();
-    }
-    void TearDown() override {
-        delete VLMZazever::shaderDataPool;
-        delete VLMZazever::textureDataPool;
-        delete VLMZazever::fboDataPool;
-        delete VLMZazever::sceneDataPool;
-        delete VLMZazever::binaryDataPool;
-        delete VLMZazever::animationDataPool;
-        delete VLMZazever::effectDataPool;
-        VLMZazever::shaderDataPool = nullptr;
-        VLMZazever::textureDataPool = nullptr;
-        VLMZazever::fboDataPool = nullptr;
-        VLMZazever::sceneDataPool = nullptr;
-        VLMZazever::binaryDataPool = nullptr;
-        VLMZazever::animationDataPool = nullptr;
-        VLMZazever::effectDataPool = nullptr;
-    }
+    void SetUp() override { zztest::createAllPools(); }
+    void TearDown() override { zztest::deleteAllPools(); }
 };
 
 using EffectLookupsDeathTest = EffectLookups;

@@ -1,16 +1,12 @@
 // The definition's recording calls, effect creation and the lookups that must not fail.
 #include "zazever/ResourceDefinition.h"
 
+#include "support/AllPools.h"
 #include "support/Death.h"
 #include "tests/testprod/TestFillEffect.h"
 #include "tests/testprod/TestRegistry.h"
-#include "zazever/DataAnimationPool.h"
-#include "zazever/DataBinaryPool.h"
 #include "zazever/DataEffectPool.h"
-#include "zazever/DataFBOPool.h"
-#include "zazever/DataObjectPool.h"
-#include "zazever/DataShaderPool.h"
-#include "zazever/DataTexturePool.h"
+#include "zazever/OpenGL.h"
 #include "zazever/ScreenSettings.h"
 #include "zazever/VLMZazever.h"
 
@@ -24,26 +20,12 @@ protected:
     void SetUp() override
     {
         zztest::resetRegistry();
-        VLMZazever::sceneDataPool = new DataObjectPool();
-        VLMZazever::textureDataPool = new DataTexturePool();
-        VLMZazever::animationDataPool = new DataAnimationPool();
-        VLMZazever::effectClassDataPool = new DataEffectPool();
-        VLMZazever::effectDataPool = new DataEffectPool();
-        VLMZazever::binaryDataPool = new DataBinaryPool();
-        VLMZazever::shaderDataPool = new DataShaderPool();
-        VLMZazever::fboDataPool = new DataFBOPool();
+        zztest::createAllPools();
     }
     void TearDown() override
     {
         testing::internal::CaptureStdout();
-        delete VLMZazever::sceneDataPool;
-        delete VLMZazever::textureDataPool;
-        delete VLMZazever::animationDataPool;
-        delete VLMZazever::effectClassDataPool;
-        delete VLMZazever::effectDataPool;
-        delete VLMZazever::binaryDataPool;
-        delete VLMZazever::shaderDataPool;
-        delete VLMZazever::fboDataPool;
+        zztest::deleteAllPools();
         testing::internal::GetCapturedStdout();
         zztest::resetRegistry();
     }

@@ -1,12 +1,11 @@
 // The cache's lookups and ownership; the pools are empty, so no GL is needed.
 #include "zazever/DataObjectPool.h"
-#include "zazever/DataShaderPool.h"
-#include "zazever/DataTexturePool.h"
 #include "zazever/ShaderCache.h"
 #include "zazever/ShaderInstance.h"
 #include "zazever/VLMScene.h"
 #include "zazever/VLMZazever.h"
 
+#include "support/AllPools.h"
 #include "support/Death.h"
 
 #include <gtest/gtest.h>
@@ -18,22 +17,12 @@ namespace {
 
 class Pools : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        VLMZazever::shaderDataPool = new DataShaderPool();
-        VLMZazever::textureDataPool = new DataTexturePool();
-        VLMZazever::sceneDataPool = new DataObjectPool();
-    }
+    void SetUp() override { zztest::createAllPools(); }
     void TearDown() override
     {
         testing::internal::CaptureStdout();  // the pools' banners
-        delete VLMZazever::shaderDataPool;
-        delete VLMZazever::textureDataPool;
-        delete VLMZazever::sceneDataPool;
+        zztest::deleteAllPools();
         testing::internal::GetCapturedStdout();
-        VLMZazever::shaderDataPool = nullptr;
-        VLMZazever::textureDataPool = nullptr;
-        VLMZazever::sceneDataPool = nullptr;
     }
 };
 

@@ -20,6 +20,18 @@ std::unique_ptr<unsigned char[]> entryBuffer(const std::string& name, int size)
     return buffer;
 }
 
+// The bytes of an entry and their number; null when the entry is missing, too large or damaged.
+std::unique_ptr<unsigned char[]> extractEntry(const std::string& name, int& size)
+{
+    size = archiveFileSize(name);
+    if (size < 0)
+        return nullptr;
+    std::unique_ptr<unsigned char[]> buffer = entryBuffer(name, size);
+    if (!buffer || archiveExtract(name, buffer.get()) != 0)
+        return nullptr;
+    return buffer;
+}
+
 }  // namespace
 
 bool openArchive(const std::string& path)
@@ -29,14 +41,9 @@ bool openArchive(const std::string& path)
 
 bool loadFileFromArchive(File* file)
 {
-    const std::string name = file->getName();
-    int size = archiveFileSize(name);
-    if (size < 0) {
-        file->setOk(false);
-        return false;
-    }
-    std::unique_ptr<unsigned char[]> buffer = entryBuffer(name, size);
-    if (!buffer || archiveExtract(name, buffer.get()) != 0) {
+    int size = 0;
+    const std::unique_ptr<unsigned char[]> buffer = extractEntry(file->getName(), size);
+    if (!buffer) {
         file->setOk(false);
         return false;
     }
@@ -48,14 +55,9 @@ bool loadFileFromArchive(File* file)
 
 bool loadImageFromArchive(Image* image)
 {
-    const std::string name = image->getFileName();
-    int size = archiveFileSize(name);
-    if (size < 0) {
-        image->setLoaded(false);
-        return false;
-    }
-    std::unique_ptr<unsigned char[]> buffer = entryBuffer(name, size);
-    if (!buffer || archiveExtract(name, buffer.get()) != 0) {
+    int size = 0;
+    const std::unique_ptr<unsigned char[]> buffer = extractEntry(image->getFileName(), size);
+    if (!buffer) {
         image->setLoaded(false);
         return false;
     }

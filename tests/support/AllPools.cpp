@@ -1,0 +1,49 @@
+#include "AllPools.h"
+
+#include "zazever/DataAnimationPool.h"
+#include "zazever/DataBinaryPool.h"
+#include "zazever/DataEffectPool.h"
+#include "zazever/DataFBOPool.h"
+#include "zazever/DataObjectPool.h"
+#include "zazever/DataShaderPool.h"
+#include "zazever/DataTexturePool.h"
+#include "zazever/VLMZazever.h"
+
+namespace zztest {
+
+namespace {
+
+template <class T>
+void deleteAndClear(T*& pool)
+{
+    delete pool;
+    pool = nullptr;
+}
+
+}  // namespace
+
+void createAllPools()
+{
+    VLMZazever::sceneDataPool = new DataObjectPool();
+    VLMZazever::textureDataPool = new DataTexturePool();
+    VLMZazever::animationDataPool = new DataAnimationPool();
+    VLMZazever::effectClassDataPool = new DataEffectPool();
+    VLMZazever::effectDataPool = new DataEffectPool();
+    VLMZazever::binaryDataPool = new DataBinaryPool();
+    VLMZazever::shaderDataPool = new DataShaderPool();
+    VLMZazever::fboDataPool = new DataFBOPool();
+}
+
+void deleteAllPools()
+{
+    deleteAndClear(VLMZazever::sceneDataPool);
+    deleteAndClear(VLMZazever::textureDataPool);
+    deleteAndClear(VLMZazever::animationDataPool);
+    deleteAndClear(VLMZazever::effectClassDataPool);
+    deleteAndClear(VLMZazever::effectDataPool);
+    deleteAndClear(VLMZazever::binaryDataPool);
+    deleteAndClear(VLMZazever::shaderDataPool);
+    deleteAndClear(VLMZazever::fboDataPool);
+}
+
+}  // namespace zztest
