@@ -133,3 +133,13 @@ double Frame::meanDifference(const Frame& other) const
         sum += std::abs(int(rgb[i]) - int(other.rgb[i]));
     return sum / rgb.size();
 }
+
+int Frame::maxDifference(const Frame& other) const
+{
+    if (width != other.width || height != other.height || rgb.size() != other.rgb.size() || rgb.empty())
+        return 255;
+    int largest = 0;
+    for (size_t i = 0; i < rgb.size(); ++i)
+        largest = std::max(largest, std::abs(int(rgb[i]) - int(other.rgb[i])));
+    return largest;
+}

@@ -24,6 +24,8 @@ public:
     Stats stats() const;
     // Mean absolute channel difference, 0..255; 255 when the sizes differ.
     double meanDifference(const Frame& other) const;
+    // Largest absolute channel difference, 0..255; 255 when the sizes differ.
+    int maxDifference(const Frame& other) const;
 
     static const int kReferenceWidth = 48;
 

@@ -9,7 +9,8 @@
 //     --write-reference DIR   writes a small downscaled text image frame_<TIME>.ppm per TIME
 //     --check DIR        checks the frames: not black, not uniform, different from each other and
 //                        near DIR/frame_<TIME>.ppm within the tolerance
-//     --tolerance T      mean absolute difference allowed against the reference, 0..255 (default 6)
+//     --tolerance T      mean absolute difference allowed against the reference, 0..255 (default 3);
+//                        no pixel of the reference may be off by 48 or more
 //   TIME is a time code mm:ss:mmm.
 //
 // The show is loaded as the program loads it (archive mode, the production's own definition) and
@@ -53,7 +54,7 @@ struct Options {
     std::string out = ".";
     std::string writeReference;
     std::string check;
-    double tolerance = 6.0;
+    double tolerance = 3.0;
     std::vector<std::string> times;  // as given
 };
 
@@ -94,6 +95,10 @@ bool parseOptions(int argc, char** argv, Options& options)
     }
     return !options.times.empty();
 }
+
+// A logo moved or changed shows as a few reference pixels off by this much or more, however
+// small its share of the frame; driver rounding stays far below it.
+const int kLargestPixelDifference = 48;
 
 std::string absolute(const std::string& path)
 {
@@ -229,10 +234,11 @@ int main(int argc, char** argv)
                 std::cout << " - uniform";
                 good = false;
             }
+            const Frame small = frame.downscaled();
             for (size_t j = 0; j < i; ++j) {
-                const double difference = frame.downscaled().meanDifference(frames[j].second.downscaled());
-                if (difference < 2.0) {
-                    std::cout << " - the same as " << frames[j].first << " (" << difference << ")";
+                const Frame other = frames[j].second.downscaled();
+                if (small.meanDifference(other) < 2.0 && small.maxDifference(other) < kLargestPixelDifference) {
+                    std::cout << " - the same as " << frames[j].first;
                     good = false;
                 }
             }
@@ -241,10 +247,11 @@ int main(int argc, char** argv)
                 std::cout << " - no reference";
                 good = false;
             } else {
-                const double difference = frame.downscaled().meanDifference(reference);
-                std::cout << ", off the reference by " << difference;
-                if (difference > options.tolerance) {
-                    std::cout << " - beyond the tolerance " << options.tolerance;
+                const double mean = small.meanDifference(reference);
+                const int largest = small.maxDifference(reference);
+                std::cout << ", off the reference by " << mean << " on average, " << largest << " at most";
+                if (mean > options.tolerance || largest >= kLargestPixelDifference) {
+                    std::cout << " - beyond the tolerance";
                     good = false;
                 }
             }
