@@ -163,7 +163,7 @@ void FBO::draw(float size)
     color->bind();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    drawQuad(size);
+    drawTexturedRect(-size, size, size, -size);
     color->unbind();
 
     popMatrices();

@@ -2,23 +2,23 @@
 
 #include "zazever/OpenGL.h"
 
-void drawQuad(float size)
+void drawTexturedRect(float left, float top, float right, float bottom)
 {
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(-size, size);
+    glVertex2f(left, top);
     glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(-size, -size);
+    glVertex2f(left, bottom);
     glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(size, -size);
+    glVertex2f(right, bottom);
     glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(size, size);
+    glVertex2f(right, top);
     glEnd();
 }
 
 void drawQuad()
 {
-    drawQuad(1.0f);
+    drawTexturedRect(-1.0f, 1.0f, 1.0f, -1.0f);
 }
 
 void pushMatrices()

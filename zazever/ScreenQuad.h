@@ -8,8 +8,9 @@
 // One GL_QUADS quad over -1..1 with texture coordinates 0..1 (v = 1 at the top). Touches no
 // matrix: it covers the viewport only when projection and model-view are the identity.
 void drawQuad();
-// The same quad over -size..size (FBO::draw shows a colour texture smaller or larger).
-void drawQuad(float size);
+// The same kind of quad from (left, top) to (right, bottom), corners in drawQuad's order: top-left,
+// bottom-left, bottom-right, top-right. What FBO::draw and Texture's draw operations put on screen.
+void drawTexturedRect(float left, float top, float right, float bottom);
 
 // Pushes projection and model-view and loads the identity into both; model-view is left current.
 void pushMatrices();

@@ -61,6 +61,7 @@ public:
 
     // Reporting setters.
     void setUniform1f(const std::string& name, float value);
+    // An int or sampler uniform, through glUniform1i: GL refuses a float upload to those.
     void setUniformInt(const std::string& name, int value);
     void setUniformMatrix3(const std::string& name, const float* values);  // 9 floats
     void setUniformMatrix4(const std::string& name, const float* values);  // 16 floats

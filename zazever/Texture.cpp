@@ -124,32 +124,17 @@ std::string Texture::toString() const
     return s.str();
 }
 
-// The quad's corners in the order every draw uses: top-left, bottom-left, bottom-right, top-right.
-void Texture::drawRect(float left, float top, float right, float bottom)
-{
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(left, top);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(left, bottom);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(right, bottom);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(right, top);
-    glEnd();
-}
-
 void Texture::drawCentered(float width, float height)
 {
     bind();
-    drawRect(-width / 2, height / 2, width / 2, -height / 2);
+    drawTexturedRect(-width / 2, height / 2, width / 2, -height / 2);
     unbind();
 }
 
 void Texture::draw(float width, float height, float x, float y)
 {
     bind();
-    drawRect(x, y, x + width, y - height);
+    drawTexturedRect(x, y, x + width, y - height);
     unbind();
 }
 
@@ -175,7 +160,7 @@ void Texture::drawFullscreen()
 {
     pushMatrices();
     bind();
-    drawRect(-1.0f, 1.0f, 1.0f, -1.0f);
+    drawTexturedRect(-1.0f, 1.0f, 1.0f, -1.0f);
     unbind();
     popMatrices();
 }
@@ -185,7 +170,7 @@ void Texture::drawFullscreenBlended(GLenum srcFactor, GLenum dstFactor)
     pushMatrices();
     enableBlending(srcFactor, dstFactor);
     bind();
-    drawRect(-1.0f, 1.0f, 1.0f, -1.0f);
+    drawTexturedRect(-1.0f, 1.0f, 1.0f, -1.0f);
     unbind();
     popMatrices();
     disableBlending();
@@ -197,7 +182,7 @@ void Texture::drawBlended(GLenum srcFactor, GLenum dstFactor, float width, float
     pushMatrices();
     enableBlending(srcFactor, dstFactor);
     bind();
-    drawRect(x, y, x + width, y - height);
+    drawTexturedRect(x, y, x + width, y - height);
     unbind();
     popMatrices();
     disableBlending();

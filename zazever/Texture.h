@@ -88,8 +88,6 @@ public:
                      float y);
 
 private:
-    void drawRect(float left, float top, float right, float bottom);
-
     GLuint m_id;
     std::string m_fileName;  // the loader's path, then the definition's bare file name
     int m_width;
