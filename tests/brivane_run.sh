@@ -5,7 +5,8 @@
 #
 #   brivane_run.sh PROGRAM ARCHIVE [LOG]
 # PROGRAM runs in a scratch folder holding ARCHIVE (resources.7z); its log is kept in LOG
-# (default: a file in the scratch folder, printed on failure).
+# (default: a file in the scratch folder, printed on failure). With "-" for ARCHIVE the folder
+# has no archive: start-up must fail, report why and end with a non-zero exit code.
 set -u
 program="$(readlink -f "$1")"
 archive="$2"
@@ -34,7 +35,7 @@ display="$(timeout 10 head -n 1 "$fifo")"
 [ -n "$display" ] || fail "Xvfb did not start"
 export DISPLAY=":$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
-ln -s "$(readlink -f "$archive")" "$work/resources.7z"
+[ "$archive" = "-" ] || ln -s "$(readlink -f "$archive")" "$work/resources.7z"
 (cd "$work" && exec "$program") >"$log" 2>&1 &
 app_pid=$!
 
@@ -60,6 +61,15 @@ wait "$app_pid"
 status=$?
 app_pid=""
 
+if [ "$archive" = "-" ]; then
+  [ "$status" -ne 0 ] || fail "a failed start-up ended with exit code 0"
+  grep -qxF "Message from resourceloader" "$log" || fail "no failure report"
+  grep -qxF "[Application End]" "$log" || fail "no orderly shutdown"
+  grep -q "^Duration : " "$log" && fail "the show ran without its data"
+  echo "start-up failed as it should, exit code $status"
+  exit 0
+fi
+
 [ "$status" -eq 0 ] || fail "exit code $status"
 # "[Demo Init END]" is a verbose line, which this build does not print: the demo start shows as
 # "[Demo Init]".
@@ -74,7 +84,7 @@ grep -qi "not found" "$log" && fail "something was not found"
 grep -q "Message from resourceloader" "$log" && fail "start-up reported a failure"
 duration="$(sed -n 's/^Duration : (\([0-9]*\)).*/\1/p' "$log" | head -n 1)"
 [ -n "$duration" ] || fail "no 'Duration : ' line"
-duration=$((10#$duration))
+duration="$(expr "$duration" + 0)"  # no leading zeros: not octal
 # The first frame past 02:30:850 ends the show; one slow frame later at most.
 [ "$duration" -gt 150850 ] && [ "$duration" -lt 152000 ] || fail "duration $duration ms"
 grep -F "FPS = " "$log"
