@@ -10,11 +10,14 @@
 #include "support/ShowShader.h"
 #include "support/UniformReadback.h"
 #include "zazever/FBO.h"
+#include "production/PerlinPath.h"
+#include "zazever/KeyframeInterpolate.h"
 #include "zazever/KeyframeStartStop.h"
 #include "zazever/ParticleSystem.h"
 #include "zazever/ScreenSettings.h"
 #include "zazever/Texture.h"
 #include "zazever/TrackGroup.h"
+#include "zazever/TrackInterpolate.h"
 #include "zazever/TrackManager.h"
 #include "zazever/TrackStartStop.h"
 #include "zazever/VLMMesh.h"
@@ -50,6 +53,7 @@ public:
     using UnderwaterEffect::m_debris;
     using UnderwaterEffect::m_floorMesh;
     using UnderwaterEffect::m_gridSize;
+    using UnderwaterEffect::m_ribbons;
     using UnderwaterEffect::m_ribbonVertices;
     using UnderwaterEffect::m_scroll0;
     using UnderwaterEffect::m_scroll1;
@@ -310,6 +314,34 @@ TEST_F(Underwater, TwoPointRibbonsAreOnlyTheirZeroAreaTip)
     EXPECT_EQ(v[2].x, v[3].x);
     EXPECT_EQ(v[2].y, kStep);
     EXPECT_EQ(v[2].z, v[3].z);
+}
+
+TEST_F(Underwater, RibbonsTakeTheirNoiseOffsetAtTheFrameTimeAndTwiceIt)
+{
+    // The offset at half the time moves only the points' y, which the ribbons do not use.
+    // The offset track equals the time in seconds, up to 10 s; zero again at the end.
+    TrackInterpolate* offsetTrack = effect().getTrack(1);
+    offsetTrack->addKeyframe(new KeyframeInterpolate(0, INTERPOLATION_LINEAR, 0.0f));
+    offsetTrack->addKeyframe(new KeyframeInterpolate(200, INTERPOLATION_LINEAR, 10.0f));
+    zztest::keyTrack(effect(), "num_ribs", 20.0f);
+    zztest::keyTrack(effect(), "num_ribs_verts", 10.0f);
+    effect().drawRibbons(3000);
+    const std::vector<Vector3f> drawn = effect().m_ribbonVertices;
+    offsetTrack->addKeyframe(new KeyframeInterpolate(200, INTERPOLATION_LINEAR, 0.0f));
+
+    for (int i : {0, 7, 19}) {
+        SCOPED_TRACE("ribbon " + std::to_string(i));
+        PerlinPath& path = *effect().m_ribbons[i];
+        path.recompute(Vector3f(3.0f, 1.5f, 6.0f));
+        const Vector3f* p = path.getPoints();
+        const float w = 0.01f + i * 8 * 0.000025f;
+        const Vector3f* quad = &drawn[i * 4 * 9];
+        EXPECT_NEAR(quad[2].x, (p[1].x + w) * kStep, 1e-5f);
+        EXPECT_NEAR(quad[3].x, (p[1].x - w) * kStep, 1e-5f);
+        EXPECT_NEAR(quad[2].z, p[1].z * kStep, 1e-5f);
+        EXPECT_NEAR(quad[4 * 8 + 3].x, p[9].x * 9 * kStep, 1e-4f);
+        EXPECT_NEAR(quad[4 * 8 + 3].z, p[9].z * 9 * kStep, 1e-4f);
+    }
 }
 
 TEST_F(Underwater, RibbonsAreWhiteAndRiseFromTheirStart)
