@@ -4,10 +4,10 @@
 
 #include "zazever/Texture.h"
 #include "support/GLTest.h"
+#include "support/RunFolder.h"
 #include "support/TestArchive.h"
 #include "support/TestPng.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,29 +94,22 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        char pattern[] = "/tmp/zz-textures-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        m_run = m_root + "/run";
+        ASSERT_TRUE(m_folder.create("zz-textures"));
         for (const TextureCase& c : textureCases())
-            ASSERT_TRUE(zztest::writeTestFile(m_run + "/resources/graphics/" + c.file, zztest::encodePng(c.png)));
-        ASSERT_TRUE(zztest::writeTestFile(m_run + "/resources/graphics/broken.png", "not a picture"));
-        ASSERT_TRUE(zztest::buildTestArchive(m_run, m_root + "/resources.7z"));
-        fs::rename(m_root + "/resources.7z", m_run + "/resources.7z");
-        m_oldCwd = fs::current_path();
-        fs::current_path(m_run);
+            ASSERT_TRUE(zztest::writeTestFile(m_folder.run + "/resources/graphics/" + c.file, zztest::encodePng(c.png)));
+        ASSERT_TRUE(zztest::writeTestFile(m_folder.run + "/resources/graphics/broken.png", "not a picture"));
+        ASSERT_TRUE(m_folder.pack());
+        m_folder.enter();
     }
     void TearDown() override
     {
         closeFileSystem();
         loadMode = FILE_MODE_DISK;
-        fs::current_path(m_oldCwd);
-        fs::remove_all(m_root);
+        m_folder.leave();
         GLTest::TearDown();
     }
 
-    std::string m_root, m_run;
-    fs::path m_oldCwd;
+    zztest::RunFolder m_folder;
 };
 
 TEST_F(LoadTextureTest, UploadsTheFilesPixelsInBothLoadModes)
@@ -179,7 +172,7 @@ TEST_F(LoadTextureTest, UnreadableImagesYieldNullInBothModes)
         for (const std::string& path :
              {graphicsPath + "missing.png", graphicsPath + "broken.png", graphicsPath + "RGB64x32.png",
               std::string("resources/graphics"), graphicsPath + "../graphics/odd5x3.png",
-              m_run + "/" + graphicsPath + "odd5x3.png"}) {
+              m_folder.run + "/" + graphicsPath + "odd5x3.png"}) {
             SCOPED_TRACE(path + " in mode " + std::to_string(mode));
             testing::internal::CaptureStdout();
             EXPECT_EQ(loadTexture(path, GL_TEXTURE_2D, false), nullptr);

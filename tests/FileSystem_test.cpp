@@ -5,6 +5,7 @@
 
 #include "zazever/Binary.h"
 #include "zazever/File.h"
+#include "support/RunFolder.h"
 #include "support/TestArchive.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -28,30 +28,23 @@ class FileSystemTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/zz-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        m_run = m_root + "/run";
-        ASSERT_TRUE(zztest::writeTestFile(m_run + "/resources/misc/data.bin", kData));
-        ASSERT_TRUE(zztest::writeTestFile(m_run + "/resources/misc/empty.bin", ""));
-        ASSERT_TRUE(zztest::writeTestFile(m_run + "/resources/shaders/a.vert", kShader));
-        ASSERT_TRUE(zztest::writeTestFile(m_root + "/outside.txt", "outside"));
-        ASSERT_TRUE(zztest::buildTestArchive(m_run, m_root + "/resources.7z"));
-        fs::rename(m_root + "/resources.7z", m_run + "/resources.7z");
-        m_oldCwd = fs::current_path();
-        fs::current_path(m_run);
+        ASSERT_TRUE(m_folder.create("zz-files"));
+        ASSERT_TRUE(zztest::writeTestFile(m_folder.run + "/resources/misc/data.bin", kData));
+        ASSERT_TRUE(zztest::writeTestFile(m_folder.run + "/resources/misc/empty.bin", ""));
+        ASSERT_TRUE(zztest::writeTestFile(m_folder.run + "/resources/shaders/a.vert", kShader));
+        ASSERT_TRUE(zztest::writeTestFile(m_folder.root + "/outside.txt", "outside"));
+        ASSERT_TRUE(m_folder.pack());
+        m_folder.enter();
     }
     void TearDown() override
     {
         closeFileSystem();
         loadMode = FILE_MODE_DISK;
         verboseLoading = false;
-        fs::current_path(m_oldCwd);
-        fs::remove_all(m_root);
+        m_folder.leave();
     }
 
-    std::string m_root, m_run;
-    fs::path m_oldCwd;
+    zztest::RunFolder m_folder;
 };
 
 struct NameCase {
@@ -75,7 +68,7 @@ TEST_F(FileSystemTest, SameNamesGiveTheSameResultInBothLoadModes)
         {"", false, ""},
         {"../outside.txt", false, ""},
         {"resources/../../outside.txt", false, ""},
-        {m_root + "/outside.txt", false, ""},
+        {m_folder.root + "/outside.txt", false, ""},
     };
     for (int mode : {FILE_MODE_DISK, FILE_MODE_ARCHIVE}) {
         initFileSystem(mode);
@@ -113,7 +106,7 @@ TEST_F(FileSystemTest, LooseNamesLeavingTheResourcesFolderAreRefusedWithAMessage
         {"resources/misc/../../../outside.txt", true},
         {"resources\\..\\..\\outside.txt", true},
         {"..", true},
-        {m_root + "/outside.txt", true},
+        {m_folder.root + "/outside.txt", true},
         {"\\tmp\\outside.txt", true},
         {"C:/outside.txt", true},
         {"resources/misc/..data.bin", false},  // only a whole ".." component climbs
@@ -141,7 +134,7 @@ TEST_F(FileSystemTest, LooseNamesLeavingTheResourcesFolderAreRefusedWithAMessage
 
 TEST_F(FileSystemTest, MissingOrClosedArchiveMakesEveryLookupFail)
 {
-    fs::remove(m_run + "/resources.7z");
+    fs::remove(m_folder.run + "/resources.7z");
     testing::internal::CaptureStdout();
     initFileSystem(FILE_MODE_ARCHIVE);
     std::string log = testing::internal::GetCapturedStdout();
@@ -153,8 +146,7 @@ TEST_F(FileSystemTest, MissingOrClosedArchiveMakesEveryLookupFail)
     closeFileSystem();
     closeFileSystem();
 
-    ASSERT_TRUE(zztest::buildTestArchive(m_run, m_root + "/resources.7z"));
-    fs::rename(m_root + "/resources.7z", m_run + "/resources.7z");
+    ASSERT_TRUE(m_folder.pack());
     initFileSystem(FILE_MODE_ARCHIVE);
     std::unique_ptr<File> before(loadFile("resources/misc/data.bin"));
     closeFileSystem();

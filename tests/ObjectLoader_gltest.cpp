@@ -277,6 +277,18 @@ TEST_F(ObjectLoaderTest, DanglingReferencesAreReportedAndLoadingGoesOn)
     EXPECT_EQ(scene->getRootCount(), 3);
     EXPECT_FALSE(scene->lightExists("Object"));
     delete scene;  // the unplaced light went with the reader (LeakSanitizer watches)
+
+    // Verbose: the keyframe file is announced when its tracks are attached, after the nodes.
+    ObjectLoader verbose(objectsPath + "dangling.obj");
+    verbose.setVerbose(true);
+    testing::internal::CaptureStdout();
+    delete verbose.load();
+    const std::string log = testing::internal::GetCapturedStdout();
+    const size_t kf = log.find(".kf file found for resources/objects/dangling.obj\n");
+    ASSERT_NE(kf, std::string::npos);
+    EXPECT_LT(log.find("ERROR : Cannot find mesh 7\n"), kf);
+    EXPECT_EQ(log.substr(kf).find("ERROR: Failed to find object with id 99\n"),
+              std::string(".kf file found for resources/objects/dangling.obj\n").size());
 }
 
 TEST_F(ObjectLoaderTest, MaterialsFindTheirTexturesAfterTheTexturePhase)

@@ -35,18 +35,6 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
     return ok;
 }
 
-// The layout of SceneObject::printMatrix, for the matrices of cameras and lights.
-void printMatrix(const float m[16])
-{
-    std::cout << "Matrix {" << std::endl;
-    for (int r = 0; r < 4; ++r) {
-        std::cout << "  [" << m[r] << ", " << m[r + 4] << ", " << m[r + 8] << ", " << m[r + 12] << "]"
-                  << std::endl;
-    }
-    std::cout << "}" << std::endl;
-    std::cout << std::endl;
-}
-
 void copyMatrix(Matrix* to, const float from[16])
 {
     std::memcpy(to->m, from, sizeof to->m);
@@ -98,9 +86,6 @@ VLMScene* ObjectLoader::load()
     }
     if (verbose) {
         logRecords(object);
-        if (hasKeyframes) {
-            std::cout << ".kf file found for " << fileName << std::endl;
-        }
     }
     build(object);
     loaded = true;
@@ -267,19 +252,22 @@ void ObjectLoader::logRecords(const ObjectFile& object) const
             std::cout << "-> Node parent : " << static_cast<int>(n.parentId) << std::endl;
             std::cout << "-> Node name : " << n.name << std::endl;
             std::cout << "-> Matrix : " << std::endl;
-            printMatrix(n.matrix);
+            SceneObject::printMatrix(n.matrix);
         } else if (n.type == ObjectFile::CAMERA) {
-            printMatrix(n.matrix);
+            SceneObject::printMatrix(n.matrix);
         } else if (n.type == ObjectFile::LIGHT) {
             std::cout << "Light" << std::endl;
             std::cout << "-> Matrix : " << std::endl;
-            printMatrix(n.matrix);
+            SceneObject::printMatrix(n.matrix);
         }
     }
 }
 
 void ObjectLoader::loadKeyframes(const KeyframeFile& keyframes)
 {
+    if (verbose) {
+        std::cout << ".kf file found for " << fileName << std::endl;
+    }
     for (const KeyframeFile::Track& track : keyframes.tracks) {
         NodeAnimation* animation = new NodeAnimation();
         for (size_t k = 0; k < track.timesMs.size(); ++k) {

@@ -474,10 +474,15 @@ SceneObject* SceneObject::clone(const std::string& newName) const
 
 void SceneObject::printMatrix() const
 {
+    printMatrix(localMatrix.m);
+}
+
+void SceneObject::printMatrix(const float m[16])
+{
     std::cout << "Matrix {" << std::endl;
     for (int r = 0; r < 4; ++r) {
-        std::cout << "  [" << localMatrix.m[r] << ", " << localMatrix.m[r + 4] << ", "
-                  << localMatrix.m[r + 8] << ", " << localMatrix.m[r + 12] << "]" << std::endl;
+        std::cout << "  [" << m[r] << ", " << m[r + 4] << ", " << m[r + 8] << ", " << m[r + 12] << "]"
+                  << std::endl;
     }
     std::cout << "}" << std::endl;
     std::cout << std::endl;

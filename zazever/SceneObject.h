@@ -105,6 +105,7 @@ public:
     SceneObject* clone(const std::string& newName) const;
 
     void printMatrix() const;  // the local matrix, as a log dump
+    static void printMatrix(const float m[16]);  // any matrix in that dump's layout
 
     void drawBoundingBox();
     void drawBoundingBoxRecursive();
