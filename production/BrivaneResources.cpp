@@ -1,7 +1,14 @@
 #include "production/BrivaneResources.h"
 
+#include "production/CameraLensEffect.h"
+#include "production/CreditsEffect.h"
 #include "production/FluidEffect.h"
+#include "production/GlowEffect.h"
+#include "production/ParticleCreatures2Effect.h"
+#include "production/ParticleCreaturesEffect.h"
 #include "production/PostProcessEffect.h"
+#include "production/RadialBlurEffect.h"
+#include "production/UnderwaterEffect.h"
 #include "zazever/FBO.h"
 #include "zazever/OpenGL.h"
 #include "zazever/ScreenSettings.h"
@@ -174,19 +181,63 @@ void BrivaneResources::defineResources()
 
 void BrivaneResources::defineEffects()
 {
-    // Only the effects that exist so far; the class list keeps the show's order.
+    defineEffect("UnderwaterEffect", new UnderwaterEffect());
     defineEffect("PostProcessEffect", new PostProcessEffect());
+    defineEffect("GlowEffect", new GlowEffect());
+    defineEffect("ParticleCreaturesEffect", new ParticleCreaturesEffect());
+    defineEffect("ParticleCreatures2Effect", new ParticleCreatures2Effect());
     defineEffect("FluidEffect", new FluidEffect());
+    defineEffect("CameraLensEffect", new CameraLensEffect());
+    defineEffect("CreditsEffect", new CreditsEffect());
+    defineEffect("RadialBlurEffect", new RadialBlurEffect());
 }
 
 void BrivaneResources::createEffectInstances()
 {
+    auto* underwater = static_cast<UnderwaterEffect*>(createEffect("UnderwaterEffect", "underwater_effect", true));
+    underwater->m_pointLightShader = getShader("point_light");
+    underwater->m_laplaceShader = getShader("laplace");
+    underwater->m_dilateShader = getShader("dilate");
+    underwater->m_wavesShader = getShader("waves");
+    underwater->m_spriteShader = getShader("particlesprite_shader");
+    underwater->m_offscreen0 = getFBO("offscreen0");
+    underwater->m_offscreen1 = getFBO("offscreen1");
+    underwater->m_oceanSurface = getTexture("ocean_surface_texture");
+    underwater->m_waveNormals0 = getTexture("wave_normals0");
+    underwater->m_waveNormals1 = getTexture("wave_normals1");
+    underwater->m_waveNormals2 = getTexture("wave_normals2");
+    underwater->m_particle = getTexture("particle");
+    underwater->m_puffParticle = getTexture("puff_particle");
+
     auto* post = static_cast<PostProcessEffect*>(createEffect("PostProcessEffect", "postprocess_effect", true));
     post->overlay = getTexture("overlay");
     post->color_noise = getTexture("color_noise");
     post->threshold = getTexture("threshold");
     post->post_process_shader = getShader("post_process_shader");
     post->staging0 = getFBO("staging0");
+
+    auto* glow = static_cast<GlowEffect*>(createEffect("GlowEffect", "glow_effect", true));
+    glow->blur_pre = getFBO("blur_pre");
+    glow->blurx = getFBO("blurx");
+    glow->blury = getFBO("blury");
+    glow->glow_pre = getFBO("glow_pre");
+    glow->blur_x = getShader("blur_x");
+    glow->blur_y = getShader("blur_y");
+    glow->screen = getShader("screen");
+    glow->b_n_c_shader = getShader("b_n_c_shader");
+    glow->gaussian_kernel = getTexture("gaussian_kernel");
+
+    auto* tube = static_cast<ParticleCreaturesEffect*>(
+        createEffect("ParticleCreaturesEffect", "particle_creatures_effect", true));
+    tube->particlesprite_shader = getShader("particlesprite_shader");
+    tube->particle = getTexture("particle");
+    tube->particle2 = getTexture("particle2");
+
+    auto* star = static_cast<ParticleCreatures2Effect*>(
+        createEffect("ParticleCreatures2Effect", "particle_creatures2_effect", true));
+    star->particlesprite_shader = getShader("particlesprite_shader");
+    star->particle2 = getTexture("particle2");
+    star->particle3 = getTexture("particle3");
 
     auto* fluid = static_cast<FluidEffect*>(createEffect("FluidEffect", "fluid_effect", true));
     fluid->add_source_shader = getShader("add_source_shader");
@@ -222,4 +273,25 @@ void BrivaneResources::createEffectInstances()
     fluid->screen_opacity2 = getShader("screen_opacity2");
     fluid->staging0 = getFBO("staging0");
     fluid->staging1 = getFBO("staging1");
+
+    createEffect("CameraLensEffect", "camera", true);
+
+    auto* credits = static_cast<CreditsEffect*>(createEffect("CreditsEffect", "credits_effect", true));
+    credits->m_logos[0] = getTexture("tesk");
+    credits->m_logos[1] = getTexture("mulo");
+    credits->m_logos[2] = getTexture("uvok");
+    credits->m_logos[3] = getTexture("kestrim");
+    credits->m_logos[4] = getTexture("vellmarlogo");
+    credits->m_logos[5] = getTexture("brivanelogo");
+    credits->m_shader = getShader("screen_opacity");
+    credits->m_staging0 = getFBO("staging0");
+    credits->m_staging1 = getFBO("staging1");
+
+    auto* radial = static_cast<RadialBlurEffect*>(createEffect("RadialBlurEffect", "radial_blur_effect", true));
+    radial->staging0 = getFBO("staging0");
+    radial->offscreen0 = getFBO("offscreen0");
+    radial->blurx = getFBO("blurx");
+    radial->blury = getFBO("blury");
+    radial->zoom_blend = getShader("zoom_blend");
+    radial->screen = getShader("screen");
 }

@@ -1,8 +1,15 @@
 // The show's definition: its time span and planes, the records it makes and the frame-buffer
-// objects it creates for each quality, and the effect classes and instances that exist so far.
+// objects it creates for each quality, and the nine effect classes.
 #include "production/BrivaneResources.h"
+#include "production/CameraLensEffect.h"
+#include "production/CreditsEffect.h"
 #include "production/FluidEffect.h"
+#include "production/GlowEffect.h"
+#include "production/ParticleCreatures2Effect.h"
+#include "production/ParticleCreaturesEffect.h"
 #include "production/PostProcessEffect.h"
+#include "production/RadialBlurEffect.h"
+#include "production/UnderwaterEffect.h"
 #include "support/GLTest.h"
 #include "tests/testprod/TestRegistry.h"
 #include "zazever/DataEffectPool.h"
@@ -151,12 +158,29 @@ TEST_F(BrivaneResourcesTest, FluidBuffersKeepSignedValuesBeyondOne)
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
-TEST_F(BrivaneResourcesTest, RegistersTheEffectClassesThatExist)
+TEST_F(BrivaneResourcesTest, RegistersTheNineEffectClassesByName)
 {
     VLMZazever::effectClassDataPool = new DataEffectPool();
     resources.defineEffects();
-    EXPECT_TRUE(VLMZazever::effectClassDataPool->effectExists("PostProcessEffect"));
-    EXPECT_TRUE(VLMZazever::effectClassDataPool->effectExists("FluidEffect"));
-    EXPECT_NE(dynamic_cast<PostProcessEffect*>(VLMZazever::effectClassDataPool->getEffect("PostProcessEffect")), nullptr);
-    EXPECT_NE(dynamic_cast<FluidEffect*>(VLMZazever::effectClassDataPool->getEffect("FluidEffect")), nullptr);
+    using IsClass = bool (*)(Effect*);
+    const struct {
+        const char* name;
+        IsClass isClass;
+    } classes[] = {
+        {"UnderwaterEffect", [](Effect* e) { return dynamic_cast<UnderwaterEffect*>(e) != nullptr; }},
+        {"PostProcessEffect", [](Effect* e) { return dynamic_cast<PostProcessEffect*>(e) != nullptr; }},
+        {"GlowEffect", [](Effect* e) { return dynamic_cast<GlowEffect*>(e) != nullptr; }},
+        {"ParticleCreaturesEffect", [](Effect* e) { return dynamic_cast<ParticleCreaturesEffect*>(e) != nullptr; }},
+        {"ParticleCreatures2Effect", [](Effect* e) { return dynamic_cast<ParticleCreatures2Effect*>(e) != nullptr; }},
+        {"FluidEffect", [](Effect* e) { return dynamic_cast<FluidEffect*>(e) != nullptr; }},
+        {"CameraLensEffect", [](Effect* e) { return dynamic_cast<CameraLensEffect*>(e) != nullptr; }},
+        {"CreditsEffect", [](Effect* e) { return dynamic_cast<CreditsEffect*>(e) != nullptr; }},
+        {"RadialBlurEffect", [](Effect* e) { return dynamic_cast<RadialBlurEffect*>(e) != nullptr; }},
+    };
+    EXPECT_EQ(VLMZazever::effectClassDataPool->size(), 9);
+    for (const auto& c : classes) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(VLMZazever::effectClassDataPool->effectExists(c.name));
+        EXPECT_TRUE(c.isClass(VLMZazever::effectClassDataPool->getEffect(c.name)));
+    }
 }

@@ -16,27 +16,27 @@ namespace {
 
 struct PairUniforms {
     const char* file;
-    std::vector<const char*> uniforms;  // those the effects set; empty for pairs of later effects
+    std::vector<const char*> uniforms;  // those the effects set (none for pairs no effect draws with)
 };
 
 // Every pair of the show's definition, in its order.
 const PairUniforms kPairs[] = {
     {"standard_light", {}},
-    {"point_light", {}},
-    {"Laplacian", {}},
-    {"Dilate", {}},
-    {"Waves", {}},
+    {"point_light", {"wave_time"}},
+    {"Laplacian", {"Texture", "viewportStep", "contrast", "color"}},
+    {"Dilate", {"Texture", "viewportStep"}},
+    {"Waves", {"tex0", "tex1", "tex2", "tex3", "scroll0", "scroll1", "scroll2"}},
     {"BrightnessContrast", {}},
-    {"Gaussian_x", {}},
-    {"Gaussian_y", {}},
+    {"Gaussian_x", {"source", "kernel", "blur_radius", "texture_size", "adjustment", "brightness", "contrast"}},
+    {"Gaussian_y", {"source", "kernel", "blur_radius", "texture_size", "adjustment", "brightness", "contrast"}},
     {"Copy", {}},
-    {"Screen", {}},
-    {"ScreenOpacity", {}},
+    {"Screen", {"source0", "source1"}},
+    {"ScreenOpacity", {"source0", "source1", "source0_opacity", "source1_opacity", "position", "scale"}},
     {"ScreenOpacity2", {"source0", "source1", "source0_opacity", "source1_opacity", "position", "scale"}},
     {"PostProcess",
      {"brightness", "contrast", "negative", "fade", "fade_color", "image", "gradient_scroll", "gradient_col0",
       "gradient_col1", "vignett_radius", "noise", "noise_offset", "noise_strength", "threshold"}},
-    {"particlesprite", {}},
+    {"particlesprite", {"Time", "particle", "PointSize"}},
     {"AddSource", {"source", "destination", "time_step"}},
     {"Advect", {"velocities_u", "velocities_v", "prev_densities", "time_step"}},
     {"ProjectPass0", {"velocities_u", "velocities_v", "buffer_size"}},
@@ -44,7 +44,7 @@ const PairUniforms kPairs[] = {
     {"ProjectPass2u", {"velocities_u", "velocities_u_prev", "buffer_size"}},
     {"ProjectPass2v", {"velocities_v", "velocities_u_prev", "buffer_size"}},
     {"Normalize", {"source"}},
-    {"ZoomBlend", {}},
+    {"ZoomBlend", {"zoom_factor", "alpha", "multiply", "Texture"}},
 };
 
 class BrivaneShaders : public zztest::GLTest {

@@ -427,15 +427,15 @@ TEST_F(Underwater, EveryPassGetsItsInputsAndLeavesTheStateDescribed)
 TEST_F(Underwater, TheSurfaceLiesAboveTheFloorBelowInTheTarget)
 {
     effect().draw(1000, 16, target());
-    // The red surface texture above the horizon; the sand below it, lit grey-green up to white
-    // near the lamp.
+    // The red surface texture above the horizon; the sand below it, lit grey-green, dark far from
+    // the lamp but never the black of the cleared target.
     for (int x = 4; x < 64; x += 8) {
         SCOPED_TRACE(x);
         const RGBA up = zztest::fboPixel(target(), x, 60);
         const RGBA down = zztest::fboPixel(target(), x, 3);
         EXPECT_GT(up.r, up.g + 50) << up;
         EXPECT_GE(down.g, down.r) << down;
-        EXPECT_GT(down.g, 20) << down;
+        EXPECT_GT(down.g, 8) << down;
     }
 }
 

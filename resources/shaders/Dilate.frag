@@ -10,5 +10,5 @@ void main()
         for (int x = -1; x <= 1; ++x)
             m = max(m, texture2D(Texture, uv + vec2(float(x), float(y)) * viewportStep).rgb);
     vec3 c = texture2D(Texture, uv).rgb;
-    gl_FragColor = vec4(mix(c, m, 0.7), 1.0);
+    gl_FragColor = vec4(mix(c, m, 0.5), 1.0);
 }

@@ -13,5 +13,5 @@ void main()
              + texture2D(Texture, uv + vec2(0.0, viewportStep)).rgb
              + texture2D(Texture, uv - vec2(0.0, viewportStep)).rgb;
     float edge = length(c * 4.0 - sum) * contrast;
-    gl_FragColor = vec4(c * 0.85 + color * clamp(edge, 0.0, 1.0) * 0.6, 1.0);
+    gl_FragColor = vec4(c * 0.8 + color * clamp(edge, 0.0, 1.0) * 0.35, 1.0);
 }

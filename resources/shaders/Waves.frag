@@ -19,7 +19,7 @@ void main()
     vec3 n = normalize(n0 + n1 * 0.7 + n2 * 0.5);
     vec3 surface = texture2D(tex3, uv * 4.0 + n.xy * 0.08).rgb;
     float glint = pow(max(n.z, 0.0), 24.0) * 0.6 + pow(max(dot(n, normalize(vec3(0.3, 0.2, 1.0))), 0.0), 60.0);
-    vec3 colour = surface * 0.8 + vec3(0.7, 0.9, 1.0) * glint;
+    vec3 colour = surface * 0.55 + vec3(0.6, 0.85, 1.0) * glint * 0.6;
     float fog = clamp(length(eyePos) / 110.0, 0.0, 1.0);
-    gl_FragColor = vec4(mix(colour, vec3(0.02, 0.10, 0.16), fog), 1.0);
+    gl_FragColor = vec4(mix(colour, vec3(0.01, 0.06, 0.10), fog), 1.0);
 }

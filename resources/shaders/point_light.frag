@@ -22,10 +22,10 @@ void main()
                                   + gl_LightSource[0].linearAttenuation * dist * 0.1
                                   + gl_LightSource[0].quadraticAttenuation * dist * dist, 0.2);
     vec3 n = normalize(normal);
-    vec3 lit = lightColour(n, eyePos, -eyePos, min(attenuation, 2.0));
-    vec3 sand = vec3(0.55, 0.62, 0.55);
-    vec3 colour = sand * (0.25 + 0.75 * lit) + vec3(0.35, 0.55, 0.6) * caustics(floorPos, wave_time);
-    vec3 deep = vec3(0.02, 0.10, 0.16);
-    float fog = clamp(dist / 90.0, 0.0, 1.0);
+    vec3 lit = lightColour(n, eyePos, -eyePos, min(attenuation, 1.2));
+    vec3 sand = vec3(0.30, 0.38, 0.40);
+    vec3 colour = sand * (0.2 + 0.8 * lit) + vec3(0.20, 0.36, 0.42) * caustics(floorPos, wave_time);
+    vec3 deep = vec3(0.01, 0.06, 0.10);
+    float fog = clamp(dist / 70.0, 0.0, 1.0);
     gl_FragColor = vec4(mix(colour, deep, fog * fog), 1.0);
 }
