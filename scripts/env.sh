@@ -24,6 +24,7 @@ zz_start_xvfb() {
     return 1
   fi
   export DISPLAY=":$n"
+  ZZ_OWN_DISPLAY=1  # nobody watches this display: scripts drive the launcher themselves
   trap 'kill $ZZ_XVFB_PID 2>/dev/null' EXIT
   for i in $(seq 1 50); do
     xdpyinfo >/dev/null 2>&1 && return 0
