@@ -2,15 +2,14 @@
 // index picks, what the shader receives, where the result lands and which buffers are marked.
 #include "production/CreditsEffect.h"
 
+#include "support/ColourFBO.h"
+#include "support/EffectGLTest.h"
 #include "support/EffectTrackKeys.h"
-#include "support/GLTest.h"
 #include "support/PaintFBO.h"
 #include "support/ShowShader.h"
 #include "support/UniformReadback.h"
 #include "zazever/FBO.h"
-#include "zazever/ScreenSettings.h"
 #include "zazever/Texture.h"
-#include "zazever/TrackManager.h"
 #include "zazever/VLMZazever.h"
 
 #include <memory>
@@ -35,26 +34,17 @@ std::unique_ptr<Texture> solidTexture(RGBA colour)
         new Texture(4, 4, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, pixels.data()));
 }
 
-std::unique_ptr<FBO> colourFBO()
-{
-    return std::unique_ptr<FBO>(new FBO(kSize, kSize, false, false, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE));
-}
-
 bool near(RGBA a, RGBA b, int tolerance = 2)
 {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance;
 }
 
-class Credits : public zztest::GLTest {
+class Credits : public zztest::EffectGLTest {
 protected:
     void SetUp() override
     {
-        GLTest::SetUp();
-        settings.setSize(zztest::kWindowWidth, zztest::kWindowHeight);
-        settings.computeViewport();
-        VLMZazever::screenSettings = &settings;
-        VLMZazever::tracks = &manager;
+        EffectGLTest::SetUp();
 
         shader = zztest::showShader("ScreenOpacity");
         ASSERT_NE(shader, nullptr);
@@ -72,10 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        FBO::bind(nullptr);
-        VLMZazever::tracks = nullptr;
-        VLMZazever::screenSettings = nullptr;
-        GLTest::TearDown();
+        EffectGLTest::TearDown();
     }
 
     // The values every track holds from row 0 on.
@@ -95,14 +82,12 @@ protected:
         glBindTexture(GL_TEXTURE_2D, sentinel->getId());
     }
 
-    ScreenSettings settings;
-    TrackManager manager;
     std::unique_ptr<Shader> shader;
     std::vector<std::unique_ptr<Texture>> logos;
     std::unique_ptr<Texture> sentinel;
-    std::unique_ptr<FBO> staging0 = colourFBO();
-    std::unique_ptr<FBO> staging1 = colourFBO();
-    std::unique_ptr<FBO> target = colourFBO();
+    std::unique_ptr<FBO> staging0 = zztest::colourFBO(kSize);
+    std::unique_ptr<FBO> staging1 = zztest::colourFBO(kSize);
+    std::unique_ptr<FBO> target = zztest::colourFBO(kSize);
     CreditsEffect credits;
 };
 

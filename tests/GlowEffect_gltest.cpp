@@ -3,18 +3,17 @@
 // the buffers it marks.
 #include "production/GlowEffect.h"
 
+#include "support/ColourFBO.h"
+#include "support/EffectGLTest.h"
 #include "support/EffectTrackKeys.h"
-#include "support/GLTest.h"
+#include "support/GLMatrix.h"
 #include "support/PaintFBO.h"
 #include "support/ShowShader.h"
 #include "support/UniformReadback.h"
 #include "zazever/FBO.h"
-#include "zazever/ScreenSettings.h"
-#include "zazever/Texture.h"
-#include "zazever/TrackManager.h"
 #include "zazever/VLMZazever.h"
+#include "zazever/Texture.h"
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,29 +25,15 @@ using zztest::RGBA;
 const RGBA kBlack{0, 0, 0, 255};
 const RGBA kWhite{255, 255, 255, 255};
 
-std::unique_ptr<FBO> colourFBO(int size)
-{
-    return std::unique_ptr<FBO>(new FBO(size, size, false, false, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE));
-}
+using zztest::colourFBO;
 
 bool lit(RGBA c) { return c.r > 0 && c.g > 0 && c.b > 0; }
 
-std::array<float, 16> matrix(GLenum which)
-{
-    std::array<float, 16> m;
-    glGetFloatv(which, m.data());
-    return m;
-}
-
-class Glow : public zztest::GLTest {
+class Glow : public zztest::EffectGLTest {
 protected:
     void SetUp() override
     {
-        GLTest::SetUp();
-        settings.setSize(zztest::kWindowWidth, zztest::kWindowHeight);
-        settings.computeViewport();
-        VLMZazever::screenSettings = &settings;
-        VLMZazever::tracks = &manager;
+        EffectGLTest::SetUp();
 
         blurX = zztest::showShader("Gaussian_x");
         blurY = zztest::showShader("Gaussian_y");
@@ -74,17 +59,12 @@ protected:
     }
     void TearDown() override
     {
-        FBO::bind(nullptr);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        VLMZazever::tracks = nullptr;
-        VLMZazever::screenSettings = nullptr;
-        GLTest::TearDown();
+        EffectGLTest::TearDown();
     }
 
-    ScreenSettings settings;
-    TrackManager manager;
     std::unique_ptr<Shader> blurX, blurY, screen;
     std::unique_ptr<Texture> kernel;
     // Different widths on purpose: each pass must get the width of its own input.
@@ -215,19 +195,19 @@ TEST_F(Glow, PutsBackBothMatricesAndLeavesModelViewCurrent)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(1.0f, 2.0f, 3.0f);
-    const std::array<float, 16> modelView = matrix(GL_MODELVIEW_MATRIX);
+    const std::array<float, 16> modelView = zztest::glMatrix(GL_MODELVIEW_MATRIX);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0.0, 10.0, 0.0, 10.0, -1.0, 1.0);
-    const std::array<float, 16> projection = matrix(GL_PROJECTION_MATRIX);
+    const std::array<float, 16> projection = zztest::glMatrix(GL_PROJECTION_MATRIX);
 
     glow.draw(1000, 16, target.get());
 
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
-    EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), modelView);
-    EXPECT_EQ(matrix(GL_PROJECTION_MATRIX), projection);
+    EXPECT_EQ(zztest::glMatrix(GL_MODELVIEW_MATRIX), modelView);
+    EXPECT_EQ(zztest::glMatrix(GL_PROJECTION_MATRIX), projection);
     // Under those matrices the quads still covered the whole target.
     EXPECT_EQ(zztest::fboPixel(target.get(), 32, 32), kWhite);
 

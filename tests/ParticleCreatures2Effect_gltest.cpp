@@ -3,20 +3,17 @@
 // positions drawn into whatever framebuffer is current.
 #include "production/ParticleCreatures2Effect.h"
 
+#include "support/ColourFBO.h"
+#include "support/EffectGLTest.h"
 #include "support/EffectTrackKeys.h"
-#include "support/GLTest.h"
+#include "support/GLMatrix.h"
 #include "support/PaintFBO.h"
 #include "support/ParticleReadback.h"
 #include "support/ShowShader.h"
 #include "support/UniformReadback.h"
 #include "zazever/FBO.h"
-#include "zazever/KeyframeInterpolate.h"
 #include "zazever/ParticleSystem.h"
-#include "zazever/ScreenSettings.h"
 #include "zazever/Texture.h"
-#include "zazever/TrackInterpolate.h"
-#include "zazever/TrackManager.h"
-#include "zazever/VLMZazever.h"
 
 #include <array>
 #include <cmath>
@@ -32,10 +29,7 @@ const RGBA kBlack{0, 0, 0, 255};
 const RGBA kBlue{0, 0, 90, 255};
 const float kPi = 3.14159265f;
 
-std::unique_ptr<FBO> colourFBO(int size)
-{
-    return std::unique_ptr<FBO>(new FBO(size, size, false, false, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE));
-}
+using zztest::colourFBO;
 
 // The probe reads what the effect built.
 class Creature : public ParticleCreatures2Effect {
@@ -58,30 +52,11 @@ void expectNear(const Vector3f& got, const Vector3f& want, float tolerance, int 
     EXPECT_NEAR(got.z, want.z, tolerance) << "particle " << index;
 }
 
-// A linear key on the effect's track of that name.
-void keyLinear(Effect& effect, const std::string& name, unsigned row, float value)
-{
-    for (int i = 0; i < effect.getNumTracks(); ++i)
-        if (effect.getTrack(i)->getName() == name)
-            effect.getTrack(i)->addKeyframe(new KeyframeInterpolate(row, INTERPOLATION_LINEAR, value));
-}
-
-std::array<float, 16> modelView()
-{
-    std::array<float, 16> m;
-    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
-    return m;
-}
-
-class Creatures2 : public zztest::GLTest {
+class Creatures2 : public zztest::EffectGLTest {
 protected:
     void SetUp() override
     {
-        GLTest::SetUp();
-        settings.setSize(zztest::kWindowWidth, zztest::kWindowHeight);
-        settings.computeViewport();
-        VLMZazever::screenSettings = &settings;
-        VLMZazever::tracks = &manager;
+        EffectGLTest::SetUp();
         sprite = zztest::showShader("particlesprite");
         ASSERT_TRUE(sprite);
         const std::vector<RGBA> white(16, RGBA{255, 255, 255, 255});
@@ -103,14 +78,11 @@ protected:
     }
     void TearDown() override
     {
-        FBO::bind(nullptr);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        VLMZazever::tracks = nullptr;
-        VLMZazever::screenSettings = nullptr;
-        GLTest::TearDown();
+        EffectGLTest::TearDown();
     }
 
     // Any lit pixel in the 3 x 3 block around (x, y).
@@ -123,8 +95,6 @@ protected:
         return false;
     }
 
-    ScreenSettings settings;
-    TrackManager manager;
     std::unique_ptr<Shader> sprite;
     std::unique_ptr<Texture> image;
     Creature creature;
@@ -197,8 +167,8 @@ TEST_F(Creatures2, PointsTurnWithTheRotationOfTheirDelayedTime)
         effect.init();
         zztest::keyTrack(effect, "delay", c.delay);
         // rot_z runs from 45 degrees at 0 ms to 90 degrees at 1000 ms.
-        keyLinear(effect, "rot_z", 0, 45.0f);
-        keyLinear(effect, "rot_z", 20, 90.0f);
+        zztest::keyLinear(effect, "rot_z", 45.0f, 0);
+        zztest::keyLinear(effect, "rot_z", 90.0f, 20);
         effect.draw(c.time, 16, nullptr);
 
         const std::vector<Vector3f> positions = zztest::particlePositions(*effect.m_particles);
@@ -290,9 +260,9 @@ TEST_F(Creatures2, PutsTheModelViewBack)
     zztest::keyTrack(creature, "active2", 1.0f);
     zztest::keyTrack(creature, "pos_x", 3.0f);
     zztest::keyTrack(creature, "pos_y2", -2.0f);
-    const std::array<float, 16> before = modelView();
+    const std::array<float, 16> before = zztest::glMatrix(GL_MODELVIEW_MATRIX);
     creature.draw(500, 16, nullptr);
-    EXPECT_EQ(modelView(), before);
+    EXPECT_EQ(zztest::glMatrix(GL_MODELVIEW_MATRIX), before);
 }
 
 }  // namespace

@@ -3,20 +3,17 @@
 // the model-view it leaves and the four turned copies in the picture.
 #include "production/ParticleCreaturesEffect.h"
 
+#include "support/ColourFBO.h"
+#include "support/EffectGLTest.h"
 #include "support/EffectTrackKeys.h"
-#include "support/GLTest.h"
+#include "support/GLMatrix.h"
 #include "support/PaintFBO.h"
 #include "support/ParticleReadback.h"
 #include "support/ShowShader.h"
 #include "support/UniformReadback.h"
 #include "zazever/FBO.h"
-#include "zazever/KeyframeInterpolate.h"
 #include "zazever/ParticleSystem.h"
-#include "zazever/ScreenSettings.h"
 #include "zazever/Texture.h"
-#include "zazever/TrackInterpolate.h"
-#include "zazever/TrackManager.h"
-#include "zazever/VLMZazever.h"
 
 #include <array>
 #include <cmath>
@@ -31,10 +28,7 @@ using zztest::RGBA;
 const RGBA kBlack{0, 0, 0, 255};
 const float kPi = 3.14159265f;
 
-std::unique_ptr<FBO> colourFBO(int size)
-{
-    return std::unique_ptr<FBO>(new FBO(size, size, false, false, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE));
-}
+using zztest::colourFBO;
 
 class Creature : public ParticleCreaturesEffect {
 public:
@@ -42,31 +36,13 @@ public:
     using ParticleCreaturesEffect::m_pathPoints;
 };
 
-void keyLinear(Effect& effect, const std::string& name, unsigned row, float value)
-{
-    for (int i = 0; i < effect.getNumTracks(); ++i)
-        if (effect.getTrack(i)->getName() == name)
-            effect.getTrack(i)->addKeyframe(new KeyframeInterpolate(row, INTERPOLATION_LINEAR, value));
-}
-
-std::array<float, 16> modelView()
-{
-    std::array<float, 16> m;
-    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
-    return m;
-}
-
 bool finite(const Vector3f& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-class Creatures : public zztest::GLTest {
+class Creatures : public zztest::EffectGLTest {
 protected:
     void SetUp() override
     {
-        GLTest::SetUp();
-        settings.setSize(zztest::kWindowWidth, zztest::kWindowHeight);
-        settings.computeViewport();
-        VLMZazever::screenSettings = &settings;
-        VLMZazever::tracks = &manager;
+        EffectGLTest::SetUp();
         sprite = zztest::showShader("particlesprite");
         ASSERT_TRUE(sprite);
         const std::vector<RGBA> white(16, RGBA{255, 255, 255, 255});
@@ -82,14 +58,11 @@ protected:
     }
     void TearDown() override
     {
-        FBO::bind(nullptr);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        VLMZazever::tracks = nullptr;
-        VLMZazever::screenSettings = nullptr;
-        GLTest::TearDown();
+        EffectGLTest::TearDown();
     }
 
     void setUp(Creature& effect)
@@ -101,8 +74,6 @@ protected:
         effect.init();
     }
 
-    ScreenSettings settings;
-    TrackManager manager;
     std::unique_ptr<Shader> sprite;
     std::unique_ptr<Texture> image;
     Creature creature;
@@ -169,8 +140,8 @@ TEST_F(Creatures, ParticlesFurtherOutShowTheRotationOfAnEarlierTime)
         for (Creature* effect : {&still, &lagging}) {
             setUp(*effect);
             // 45 degrees at 0 ms to 90 degrees at 1000 ms.
-            keyLinear(*effect, "particle_monster_rotate_z", 0, 45.0f);
-            keyLinear(*effect, "particle_monster_rotate_z", 20, 90.0f);
+            zztest::keyLinear(*effect, "particle_monster_rotate_z", 45.0f, 0);
+            zztest::keyLinear(*effect, "particle_monster_rotate_z", 90.0f, 20);
         }
         zztest::keyTrack(lagging, "particle_monster_rot_delay", c.delay);
         still.draw(c.time, 16, nullptr);
@@ -242,16 +213,16 @@ TEST_F(Creatures, LeavesItsScaleTranslationAndTurnsOnTheModelView)
     zztest::keyTrack(creature, "pos_y", -2.0f);
     zztest::keyTrack(creature, "pos_z", 3.0f);
     glTranslatef(0.0f, 0.0f, -20.0f);
-    const std::array<float, 16> start = modelView();
+    const std::array<float, 16> start = zztest::glMatrix(GL_MODELVIEW_MATRIX);
     creature.draw(500, 16, nullptr);
-    const std::array<float, 16> after = modelView();
+    const std::array<float, 16> after = zztest::glMatrix(GL_MODELVIEW_MATRIX);
 
     glLoadMatrixf(start.data());
     glScalef(0.5f, 0.5f, 0.5f);
     glTranslatef(1.0f, -2.0f, 3.0f);
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
     glRotatef(270.0f, 0.0f, 0.0f, 1.0f);
-    const std::array<float, 16> want = modelView();
+    const std::array<float, 16> want = zztest::glMatrix(GL_MODELVIEW_MATRIX);
     for (int k = 0; k < 16; ++k)
         EXPECT_NEAR(after[k], want[k], 1e-5f) << k;
 }

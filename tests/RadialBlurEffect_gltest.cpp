@@ -3,17 +3,16 @@
 // and buffers it leaves.
 #include "production/RadialBlurEffect.h"
 
+#include "support/ColourFBO.h"
+#include "support/EffectGLTest.h"
 #include "support/EffectTrackKeys.h"
-#include "support/GLTest.h"
+#include "support/GLMatrix.h"
 #include "support/PaintFBO.h"
 #include "support/ShowShader.h"
 #include "support/UniformReadback.h"
 #include "zazever/FBO.h"
-#include "zazever/ScreenSettings.h"
-#include "zazever/TrackManager.h"
 #include "zazever/VLMZazever.h"
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,29 +24,15 @@ using zztest::RGBA;
 const RGBA kBlack{0, 0, 0, 255};
 const RGBA kWhite{255, 255, 255, 255};
 
-std::unique_ptr<FBO> colourFBO(int size)
-{
-    return std::unique_ptr<FBO>(new FBO(size, size, false, false, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE));
-}
+using zztest::colourFBO;
 
 bool lit(RGBA c) { return c.r > 0 && c.g > 0 && c.b > 0; }
 
-std::array<float, 16> matrix(GLenum which)
-{
-    std::array<float, 16> m;
-    glGetFloatv(which, m.data());
-    return m;
-}
-
-class RadialBlur : public zztest::GLTest {
+class RadialBlur : public zztest::EffectGLTest {
 protected:
     void SetUp() override
     {
-        GLTest::SetUp();
-        settings.setSize(zztest::kWindowWidth, zztest::kWindowHeight);
-        settings.computeViewport();
-        VLMZazever::screenSettings = &settings;
-        VLMZazever::tracks = &manager;
+        EffectGLTest::SetUp();
 
         zoomBlend = zztest::showShader("ZoomBlend");
         screen = zztest::showShader("Screen");
@@ -61,13 +46,10 @@ protected:
     }
     void TearDown() override
     {
-        FBO::bind(nullptr);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        VLMZazever::tracks = nullptr;
-        VLMZazever::screenSettings = nullptr;
-        GLTest::TearDown();
+        EffectGLTest::TearDown();
     }
 
     void wire(RadialBlurEffect& effect)
@@ -81,8 +63,6 @@ protected:
         effect.createTracks();
     }
 
-    ScreenSettings settings;
-    TrackManager manager;
     std::unique_ptr<Shader> zoomBlend, screen;
     std::unique_ptr<FBO> staging0 = colourFBO(64);
     std::unique_ptr<FBO> offscreen0 = colourFBO(64);
@@ -193,19 +173,19 @@ TEST_F(RadialBlur, PutsBackBothMatricesAndLeavesModelViewCurrent)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(1.0f, 2.0f, 3.0f);
-    const std::array<float, 16> modelView = matrix(GL_MODELVIEW_MATRIX);
+    const std::array<float, 16> modelView = zztest::glMatrix(GL_MODELVIEW_MATRIX);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0.0, 10.0, 0.0, 10.0, -1.0, 1.0);
-    const std::array<float, 16> projection = matrix(GL_PROJECTION_MATRIX);
+    const std::array<float, 16> projection = zztest::glMatrix(GL_PROJECTION_MATRIX);
 
     blur.draw(1000, 16, target.get());
 
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
-    EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), modelView);
-    EXPECT_EQ(matrix(GL_PROJECTION_MATRIX), projection);
+    EXPECT_EQ(zztest::glMatrix(GL_MODELVIEW_MATRIX), modelView);
+    EXPECT_EQ(zztest::glMatrix(GL_PROJECTION_MATRIX), projection);
     // Under those matrices the combine quad still covered the whole target.
     EXPECT_EQ(zztest::fboPixel(target.get(), 32, 32), kWhite);
 

@@ -3,7 +3,9 @@
 // one effect for all its tests; each test keys the tracks it needs afresh.
 #include "production/UnderwaterEffect.h"
 
+#include "support/ColourFBO.h"
 #include "support/EffectTrackKeys.h"
+#include "support/GLMatrix.h"
 #include "support/GLTest.h"
 #include "support/PaintFBO.h"
 #include "support/ParticleReadback.h"
@@ -36,10 +38,7 @@ using zztest::RGBA;
 const RGBA kBlack{0, 0, 0, 255};
 const float kStep = 0.099999994f;
 
-std::unique_ptr<FBO> colourFBO(int size, bool depth = false)
-{
-    return std::unique_ptr<FBO>(new FBO(size, size, depth, false, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE));
-}
+using zztest::colourFBO;
 
 std::unique_ptr<Texture> solid(RGBA colour)
 {
@@ -66,13 +65,6 @@ class Idle : public Effect {
 public:
     void draw(unsigned, unsigned, FBO*) override {}
 };
-
-std::array<float, 16> modelView()
-{
-    std::array<float, 16> m;
-    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
-    return m;
-}
 
 // Everything the effect draws with, made once for the program.
 struct World {
@@ -484,11 +476,11 @@ TEST_F(Underwater, FollowsTheCameraOnlyWhileTheCameraInstanceIsActive)
         if (c.followed)
             VLMZazever::camera.apply();
         glTranslatef(0.0f, -3.0f, 0.0f);
-        const std::array<float, 16> want = modelView();
+        const std::array<float, 16> want = zztest::glMatrix(GL_MODELVIEW_MATRIX);
 
         glLoadIdentity();
         effect().draw(c.time, 16, target());
-        const std::array<float, 16> got = modelView();
+        const std::array<float, 16> got = zztest::glMatrix(GL_MODELVIEW_MATRIX);
         for (int k = 0; k < 16; ++k)
             EXPECT_NEAR(got[k], want[k], 1e-5f) << k;
     }

@@ -16,16 +16,30 @@ std::vector<std::string> trackNames(const Effect& effect)
     return names;
 }
 
-void keyTrack(Effect& effect, const std::string& name, float value, unsigned row)
+namespace {
+
+void addKey(Effect& effect, const std::string& name, float value, unsigned row, int interpolation)
 {
     for (int i = 0; i < effect.getNumTracks(); ++i) {
         TrackInterpolate* track = effect.getTrack(i);
         if (track->getName() == name) {
-            track->addKeyframe(new KeyframeInterpolate(row, INTERPOLATION_STEP, value));
+            track->addKeyframe(new KeyframeInterpolate(row, interpolation, value));
             return;
         }
     }
     ADD_FAILURE() << "the effect has no track '" << name << "'";
+}
+
+}  // namespace
+
+void keyTrack(Effect& effect, const std::string& name, float value, unsigned row)
+{
+    addKey(effect, name, value, row, INTERPOLATION_STEP);
+}
+
+void keyLinear(Effect& effect, const std::string& name, float value, unsigned row)
+{
+    addKey(effect, name, value, row, INTERPOLATION_LINEAR);
 }
 
 }  // namespace zztest

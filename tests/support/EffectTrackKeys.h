@@ -16,4 +16,7 @@ std::vector<std::string> trackNames(const Effect& effect);
 // fails the calling test. A single key at row 0 holds the value for every time.
 void keyTrack(Effect& effect, const std::string& name, float value, unsigned row = 0);
 
+// The same with a linear key: the value is approached from the key before.
+void keyLinear(Effect& effect, const std::string& name, float value, unsigned row);
+
 }  // namespace zztest
