@@ -1,7 +1,7 @@
 #include "production/ParticleCreatures2Effect.h"
 
+#include "production/DelayedRotation.h"
 #include "zazever/FBO.h"
-#include "zazever/Matrix.h"
 #include "zazever/OpenGL.h"
 #include "zazever/ParticleSystem.h"
 #include "zazever/TrackInterpolate.h"
@@ -9,7 +9,6 @@
 #include <libnoise/noise.h>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -20,20 +19,6 @@ const float kAngleStep = 360.0f / kStrands;
 const float kBaseRadius = 0.75f;
 const float kParameterStep = 1.0f / kPointsPerStrand;
 const double kDegToRadD = 3.14159265358979323846 / 180.0;
-const float kDegToRad = 3.1415927f / 180.0f;
-
-// The frame time moved back by delay milliseconds; before 0 (or not a number) it is 0.
-unsigned delayedTime(unsigned timeMs, float delay)
-{
-    const double t = static_cast<double>(timeMs) - static_cast<double>(delay);
-    if (!(t > 0.0)) {
-        return 0;
-    }
-    if (t >= static_cast<double>(std::numeric_limits<unsigned>::max())) {
-        return std::numeric_limits<unsigned>::max();
-    }
-    return static_cast<unsigned>(t);
-}
 
 }  // namespace
 
@@ -145,13 +130,7 @@ void ParticleCreatures2Effect::draw(unsigned timeMs, unsigned, FBO* target)
         const int count = m_particles->getWidth() * m_particles->getHeight();
         for (int j = 0; j < count; ++j) {
             colours[3 * j] = colours[3 * j + 1] = colours[3 * j + 2] = m_grey;
-            const Vector3f& rest = m_restPoints[j];
-            const unsigned t = delayedTime(timeMs, rest.length() * delay);
-            Matrix rx, ry, rz;
-            rx.setRotationX(m_rotX->getValue(t) * kDegToRad);
-            ry.setRotationY(m_rotY->getValue(t) * kDegToRad);
-            rz.setRotationZ(m_rotZ->getValue(t) * kDegToRad);
-            const Vector3f p = rz.transform(ry.transform(rx.transform(rest)));
+            const Vector3f p = delayedRotation(m_restPoints[j], timeMs, delay, m_rotX, m_rotY, m_rotZ);
             positions[3 * j] = p.x;
             positions[3 * j + 1] = p.y;
             positions[3 * j + 2] = p.z;

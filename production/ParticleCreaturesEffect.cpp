@@ -1,33 +1,18 @@
 #include "production/ParticleCreaturesEffect.h"
 
+#include "production/DelayedRotation.h"
 #include "production/PerlinPath.h"
 #include "zazever/FBO.h"
-#include "zazever/Matrix.h"
 #include "zazever/OpenGL.h"
 #include "zazever/ParticleSystem.h"
 #include "zazever/TrackInterpolate.h"
 #include "zazever/Vector3f.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
 const double kDegToRadD = 3.14159265358979323846 / 180.0;
-const float kDegToRad = 3.1415927f / 180.0f;
-
-// The frame time moved back by delay milliseconds; before 0 (or not a number) it is 0.
-unsigned delayedTime(unsigned timeMs, float delay)
-{
-    const double t = static_cast<double>(timeMs) - static_cast<double>(delay);
-    if (!(t > 0.0)) {
-        return 0;
-    }
-    if (t >= static_cast<double>(std::numeric_limits<unsigned>::max())) {
-        return std::numeric_limits<unsigned>::max();
-    }
-    return static_cast<unsigned>(t);
-}
 
 Vector3f scaled(const Vector3f& p)
 {
@@ -114,12 +99,8 @@ void ParticleCreaturesEffect::draw(unsigned timeMs, unsigned, FBO* target)
                 const double radians = u * kDegToRadD;
                 const Vector3f q = v * static_cast<float>(r * std::cos(radians)) +
                                    w * static_cast<float>(r * std::sin(radians)) + centre;
-                const unsigned t = delayedTime(timeMs, q.length() * delayRate);
-                Matrix rx, ry, rz;
-                rx.setRotationX(m_rotateX->getValue(t) * kDegToRad);
-                ry.setRotationY(m_rotateY->getValue(t) * kDegToRad);
-                rz.setRotationZ(m_rotateZ->getValue(t) * kDegToRad);
-                const Vector3f p = rz.transform(ry.transform(rx.transform(q)));
+                const Vector3f p =
+                    delayedRotation(q, timeMs, delayRate, m_rotateX, m_rotateY, m_rotateZ);
                 positions[3 * n] = p.x;
                 positions[3 * n + 1] = p.y;
                 positions[3 * n + 2] = p.z;
