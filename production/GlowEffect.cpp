@@ -55,12 +55,7 @@ void blurPass(Shader* shader, FBO* source, FBO* output, Texture* kernel, float r
 
 void GlowEffect::draw(unsigned timeMs, unsigned, FBO* target)
 {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    pushMatrices();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
@@ -82,8 +77,5 @@ void GlowEffect::draw(unsigned timeMs, unsigned, FBO* target)
     // The passes after this one expect the 3D state the frame started with.
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    popMatrices();
 }

@@ -44,12 +44,7 @@ void PostProcessEffect::init()
 
 void PostProcessEffect::draw(unsigned timeMs, unsigned deltaMs, FBO* target)
 {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    pushMatrices();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
@@ -102,8 +97,5 @@ void PostProcessEffect::draw(unsigned timeMs, unsigned deltaMs, FBO* target)
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    popMatrices();
 }

@@ -35,12 +35,7 @@ void RadialBlurEffect::init()
 
 void RadialBlurEffect::draw(unsigned timeMs, unsigned, FBO* target)
 {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    pushMatrices();
 
     m_zoomFactor = 1.0f;
     m_alpha = 1.0f;
@@ -86,8 +81,5 @@ void RadialBlurEffect::draw(unsigned timeMs, unsigned, FBO* target)
     drawQuad();
     screen->unbind();
 
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    popMatrices();
 }
