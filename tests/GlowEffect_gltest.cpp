@@ -6,7 +6,7 @@
 #include "support/ColourFBO.h"
 #include "support/EffectGLTest.h"
 #include "support/EffectTrackKeys.h"
-#include "support/GLMatrix.h"
+#include "support/MatricesPutBack.h"
 #include "support/PaintFBO.h"
 #include "support/ShowShader.h"
 #include "support/UniformReadback.h"
@@ -192,22 +192,7 @@ TEST_F(Glow, LeavesDepthTestAndCullingOnAndBlendingAsFound)
 
 TEST_F(Glow, PutsBackBothMatricesAndLeavesModelViewCurrent)
 {
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(1.0f, 2.0f, 3.0f);
-    const std::array<float, 16> modelView = zztest::glMatrix(GL_MODELVIEW_MATRIX);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, 10.0, 0.0, 10.0, -1.0, 1.0);
-    const std::array<float, 16> projection = zztest::glMatrix(GL_PROJECTION_MATRIX);
-
-    glow.draw(1000, 16, target.get());
-
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(mode, GL_MODELVIEW);
-    EXPECT_EQ(zztest::glMatrix(GL_MODELVIEW_MATRIX), modelView);
-    EXPECT_EQ(zztest::glMatrix(GL_PROJECTION_MATRIX), projection);
+    zztest::expectMatricesPutBack([&] { glow.draw(1000, 16, target.get()); });
     // Under those matrices the quads still covered the whole target.
     EXPECT_EQ(zztest::fboPixel(target.get(), 32, 32), kWhite);
 

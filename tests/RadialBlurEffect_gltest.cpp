@@ -6,13 +6,14 @@
 #include "support/ColourFBO.h"
 #include "support/EffectGLTest.h"
 #include "support/EffectTrackKeys.h"
-#include "support/GLMatrix.h"
+#include "support/MatricesPutBack.h"
 #include "support/PaintFBO.h"
 #include "support/ShowShader.h"
 #include "support/UniformReadback.h"
 #include "zazever/FBO.h"
 #include "zazever/VLMZazever.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,22 +171,7 @@ TEST_F(RadialBlur, MarksNothingDirty)
 TEST_F(RadialBlur, PutsBackBothMatricesAndLeavesModelViewCurrent)
 {
     zztest::keyTrack(blur, "num_passes", 30.0f);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(1.0f, 2.0f, 3.0f);
-    const std::array<float, 16> modelView = zztest::glMatrix(GL_MODELVIEW_MATRIX);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, 10.0, 0.0, 10.0, -1.0, 1.0);
-    const std::array<float, 16> projection = zztest::glMatrix(GL_PROJECTION_MATRIX);
-
-    blur.draw(1000, 16, target.get());
-
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(mode, GL_MODELVIEW);
-    EXPECT_EQ(zztest::glMatrix(GL_MODELVIEW_MATRIX), modelView);
-    EXPECT_EQ(zztest::glMatrix(GL_PROJECTION_MATRIX), projection);
+    zztest::expectMatricesPutBack([&] { blur.draw(1000, 16, target.get()); });
     // Under those matrices the combine quad still covered the whole target.
     EXPECT_EQ(zztest::fboPixel(target.get(), 32, 32), kWhite);
 
