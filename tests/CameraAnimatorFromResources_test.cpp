@@ -11,6 +11,8 @@
 #include "zazever/ScreenSettings.h"
 #include "zazever/ShaderCache.h"
 #include "zazever/VLMZazever.h"
+#include "support/CameraView.h"
+#include "support/GLMatrix.h"
 #include "support/TestArchive.h"
 #include "tests/testprod/TestProduction.h"
 #include "tests/testprod/TestProductionFiles.h"
@@ -57,28 +59,6 @@ private:
 };
 
 using Matrix16 = std::array<float, 16>;
-
-Matrix16 modelView()
-{
-    Matrix16 m;
-    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
-    return m;
-}
-
-// The view of a pose built from OpenGL's own rotations: pitch about x, heading about y, then
-// the world moved by the negated position.
-Matrix16 expectedView(float x, float y, float z, float pitch, float heading)
-{
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glRotatef(pitch, 1, 0, 0);
-    glRotatef(heading, 0, 1, 0);
-    glTranslatef(-x, -y, -z);
-    const Matrix16 m = modelView();
-    glPopMatrix();
-    return m;
-}
 
 bool hasLine(const std::string& log, const std::string& line)
 {
@@ -181,8 +161,8 @@ TEST_P(CameraPathFromResources, LoadedPathPlaysOverItsSpan)
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         animator->update(c.ms);
-        const Matrix16 actual = modelView();
-        const Matrix16 expected = expectedView(c.x, c.y, c.z, c.pitch, c.heading);
+        const Matrix16 actual = zztest::glMatrix(GL_MODELVIEW_MATRIX);
+        const Matrix16 expected = zztest::cameraView(c.x, c.y, c.z, c.pitch, c.heading);
         for (int i = 0; i < 16; ++i)
             EXPECT_NEAR(actual[i], expected[i], 1e-3) << "element " << i;
     }

@@ -5,6 +5,8 @@
 #include "zazever/Camera.h"
 #include "zazever/CameraAnimator.h"
 #include "zazever/VLMZazever.h"
+#include "support/CameraView.h"
+#include "support/GLMatrix.h"
 #include "support/GLTest.h"
 
 #include <array>
@@ -14,28 +16,6 @@
 namespace {
 
 using Matrix16 = std::array<float, 16>;
-
-Matrix16 modelView()
-{
-    Matrix16 m;
-    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
-    return m;
-}
-
-// What the camera must multiply in for a pose: pitch about x, then heading about y, then the
-// world moved by the negated position.
-Matrix16 expectedView(float x, float y, float z, float pitch, float heading)
-{
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glRotatef(pitch, 1, 0, 0);
-    glRotatef(heading, 0, 1, 0);
-    glTranslatef(-x, -y, -z);
-    const Matrix16 m = modelView();
-    glPopMatrix();
-    return m;
-}
 
 Matrix16 identity()
 {
@@ -92,7 +72,7 @@ TEST_F(CameraAnimatorTest, PlaysThePathOverItsSpan)
         SCOPED_TRACE(c.ms);
         glLoadIdentity();
         m_animator.update(c.ms);
-        expectMatrixNear(modelView(), expectedView(c.x, c.y, c.z, c.pitch, c.heading));
+        expectMatrixNear(zztest::glMatrix(GL_MODELVIEW_MATRIX), zztest::cameraView(c.x, c.y, c.z, c.pitch, c.heading));
         EXPECT_NEAR(VLMZazever::camera.getHeading(), c.heading, 1e-4);
     }
 }
@@ -103,7 +83,7 @@ TEST_F(CameraAnimatorTest, OutsideTheSpanTheCameraIsNotApplied)
         SCOPED_TRACE(ms);
         glLoadIdentity();
         m_animator.update(ms);
-        expectMatrixNear(modelView(), identity());
+        expectMatrixNear(zztest::glMatrix(GL_MODELVIEW_MATRIX), identity());
     }
 }
 
@@ -114,7 +94,7 @@ TEST_F(CameraAnimatorTest, TheEndOfTheSpanKeepsTheLastPoseAndStillApplies)
     testing::internal::CaptureStdout();
     m_animator.update(12000u);  // fraction 1: out of range for the path
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "OUT OF RANGE 2\n");
-    expectMatrixNear(modelView(), expectedView(15, 3, -6, -15, 67.5f));
+    expectMatrixNear(zztest::glMatrix(GL_MODELVIEW_MATRIX), zztest::cameraView(15, 3, -6, -15, 67.5f));
 }
 
 TEST_F(CameraAnimatorTest, FractionsAreClampedAndNaNIsIgnored)
@@ -122,11 +102,11 @@ TEST_F(CameraAnimatorTest, FractionsAreClampedAndNaNIsIgnored)
     m_animator.update(0.75);
     glLoadIdentity();
     m_animator.update(-0.5);  // evaluates at 0
-    expectMatrixNear(modelView(), expectedView(0, 0, 0, 0, 0));
+    expectMatrixNear(zztest::glMatrix(GL_MODELVIEW_MATRIX), zztest::cameraView(0, 0, 0, 0, 0));
 
     glLoadIdentity();
     m_animator.update(std::numeric_limits<double>::quiet_NaN());
-    expectMatrixNear(modelView(), identity());
+    expectMatrixNear(zztest::glMatrix(GL_MODELVIEW_MATRIX), identity());
     EXPECT_FALSE(std::isnan(VLMZazever::camera.getPitch()));
 }
 
@@ -137,7 +117,7 @@ TEST_F(CameraAnimatorTest, ASpanOfOneInstantPlaysThePathStart)
     m_animator.setEnd(TimeCode(11000u));
     glLoadIdentity();
     m_animator.update(11000u);
-    expectMatrixNear(modelView(), expectedView(0, 0, 0, 0, 0));
+    expectMatrixNear(zztest::glMatrix(GL_MODELVIEW_MATRIX), zztest::cameraView(0, 0, 0, 0, 0));
     EXPECT_FALSE(std::isnan(VLMZazever::camera.getPitch()));
 }
 
@@ -146,5 +126,5 @@ TEST_F(CameraAnimatorTest, WithoutAnAnimationNothingHappens)
     CameraAnimator empty;
     empty.update(0.5);
     empty.update(0u);
-    expectMatrixNear(modelView(), identity());
+    expectMatrixNear(zztest::glMatrix(GL_MODELVIEW_MATRIX), identity());
 }
