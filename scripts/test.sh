@@ -24,7 +24,11 @@ echo "== Sanitizer build (ASan + UBSan) =="
 zz_configure_build "$ZZ_ROOT/build/asan" -DCMAKE_BUILD_TYPE=Debug -DZZ_SANITIZE=ON -DZZ_BUILD_SHOW_DATA=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 echo "== Tests (ASan + UBSan) =="
-export ASAN_OPTIONS="abort_on_error=0:detect_leaks=1:strict_string_checks=1"
+# intercept_tls_get_addr=0: the runtime guesses where each dynamic TLS block starts from the bytes
+# before it, and when Mesa's block happens to sit 16 bytes past a page start it reads a bogus range;
+# the leak check then scans that range and dies ("Tracer caught signal 11"). Only the GL drivers use
+# dynamic TLS here, and their allocations are suppressed anyway.
+export ASAN_OPTIONS="abort_on_error=0:detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$ZZ_ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$ZZ_ROOT/build/asan" && ctest --output-on-failure -j "$ZZ_JOBS" --timeout 900 -LE no-sanitize)
