@@ -21,13 +21,11 @@
 namespace {
 
 using zztest::RGBA;
-
-const RGBA kBlack{0, 0, 0, 255};
-const RGBA kWhite{255, 255, 255, 255};
+using zztest::kBlack;
+using zztest::kWhite;
+using zztest::lit;
 
 using zztest::colourFBO;
-
-bool lit(RGBA c) { return c.r > 0 && c.g > 0 && c.b > 0; }
 
 class Glow : public zztest::EffectGLTest {
 protected:

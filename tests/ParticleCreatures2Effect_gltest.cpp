@@ -24,8 +24,8 @@
 namespace {
 
 using zztest::RGBA;
+using zztest::kBlack;
 
-const RGBA kBlack{0, 0, 0, 255};
 const RGBA kBlue{0, 0, 90, 255};
 const float kPi = 3.14159265f;
 

@@ -8,11 +8,10 @@
 using zztest::GLTest;
 using zztest::readPixel;
 using zztest::RGBA;
+using zztest::kBlack;
+using zztest::kWhite;
 
 namespace {
-
-const RGBA kWhite{255, 255, 255, 255};
-const RGBA kBlack{0, 0, 0, 255};
 
 // Records the fraction of every draw instead of drawing.
 class RecordingBar : public ProgressBar {

@@ -34,8 +34,8 @@
 namespace {
 
 using zztest::RGBA;
+using zztest::kBlack;
 
-const RGBA kBlack{0, 0, 0, 255};
 const float kStep = 0.099999994f;
 
 using zztest::colourFBO;

@@ -22,6 +22,12 @@ struct RGBA {
 };
 std::ostream& operator<<(std::ostream& os, const RGBA& c);
 
+constexpr RGBA kBlack{0, 0, 0, 255};
+constexpr RGBA kWhite{255, 255, 255, 255};
+
+// True when every colour channel has some light in it.
+inline bool lit(RGBA c) { return c.r > 0 && c.g > 0 && c.b > 0; }
+
 // Reads one pixel of the currently bound read buffer (framebuffer coordinates, from the bottom).
 RGBA readPixel(int x, int y);
 
