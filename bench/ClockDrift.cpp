@@ -6,7 +6,7 @@
 //
 // Without a file it makes a tone of the needed length with lame. Set SDL_AUDIODRIVER=dummy to
 // measure the silent output, leave it unset to measure the sound card.
-#include "zazever/FMODTimer.h"
+#include "zazever/audio/FMODTimer.h"
 
 // The benchmark links only the engine, so it builds the shared test helper in.
 #include "tests/support/TestMusic.cpp"

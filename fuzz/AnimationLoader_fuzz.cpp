@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the animation reader as a loose file, and plays what it accepts in
 // both modes at times taken from the input (out-of-range times included). The reader must
 // never read past its text, allocate by an unchecked count, or hand back keys it did not read.
-#include "zazever/Animation.h"
-#include "zazever/AnimationLoader.h"
+#include "zazever/paths/Animation.h"
+#include "zazever/paths/AnimationLoader.h"
 
 #include <cstddef>
 #include <cstdint>

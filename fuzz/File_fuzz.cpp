@@ -1,6 +1,6 @@
 // Cursor reads over arbitrary bytes: whatever the records claim, no read leaves the buffer,
 // the cursor never passes the end, and a failed read stays reported.
-#include "zazever/File.h"
+#include "zazever/base/File.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the keyframe file parser (no GL). Seeds: `objwrite corpus fuzz/corpus`.
-#include "zazever/KeyframeFile.h"
+#include "zazever/scene/KeyframeFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the 3D-object file parser (no GL: parsing is kept apart from the
 // upload). Seeds: `objwrite corpus fuzz/corpus`.
-#include "zazever/ObjectFile.h"
+#include "zazever/scene/ObjectFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // twice (one block per file, and solid); each input then either is an archive of its own or
 // edits one of those two (byte flips, then a cut). Whatever the damage, opening either fails
 // or lists entries, and an entry that extracts fills exactly its recorded size, no more.
-#include "zazever/SevenZipArchive.h"
+#include "zazever/files/SevenZipArchive.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Time codes from arbitrary text: a parse either yields non-negative parts whose total is
 // their sum, or the cleared, invalid code.
-#include "zazever/TimeCode.h"
+#include "zazever/base/TimeCode.h"
 
 #include <cstddef>
 #include <cstdint>

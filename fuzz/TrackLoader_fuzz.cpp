@@ -3,15 +3,15 @@
 //   2  an index and a data file (the next two bytes give the index's length)
 //   3  a properties file
 // Needs no GL: the FBO pool is absent, so every target reads as the screen.
-#include "zazever/Effect.h"
-#include "zazever/File.h"
-#include "zazever/FileSystem.h"
-#include "zazever/TrackGroup.h"
-#include "zazever/TrackInterpolate.h"
-#include "zazever/TrackLoader.h"
-#include "zazever/TrackManager.h"
-#include "zazever/TrackStartStop.h"
-#include "zazever/VLMZazever.h"
+#include "zazever/timeline/Effect.h"
+#include "zazever/base/File.h"
+#include "zazever/files/FileSystem.h"
+#include "zazever/timeline/TrackGroup.h"
+#include "zazever/timeline/TrackInterpolate.h"
+#include "zazever/timeline/TrackLoader.h"
+#include "zazever/timeline/TrackManager.h"
+#include "zazever/timeline/TrackStartStop.h"
+#include "zazever/base/VLMZazever.h"
 
 #include <cstddef>
 #include <cstdint>

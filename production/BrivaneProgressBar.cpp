@@ -1,8 +1,9 @@
 #include "production/BrivaneProgressBar.h"
 
-#include "zazever/FileSystem.h"
-#include "zazever/OpenGL.h"
-#include "zazever/Texture.h"
+#include "zazever/files/FileSystem.h"
+#include "zazever/gl/TextureLoader.h"
+#include "zazever/base/OpenGL.h"
+#include "zazever/gl/Texture.h"
 
 #include <SDL/SDL.h>
 

@@ -8,7 +8,7 @@
 // that could not be read is left out of the drawing.
 //
 // The images are drawn with their first stored row at the top of the screen.
-#include "zazever/ProgressBar.h"
+#include "zazever/loading/ProgressBar.h"
 
 class Texture;
 

@@ -7,7 +7,7 @@
 // main creates the one object and stores it in VLMZazever::resources; the resource loader calls
 // the four hooks at their points of start-up. It keeps no data: every record goes into the
 // engine's definition lists and pools, which own what they hold. Nothing deletes it during a run.
-#include "zazever/ResourceDefinition.h"
+#include "zazever/loading/ResourceDefinition.h"
 
 class BrivaneResources : public ResourceDefinition {
 public:

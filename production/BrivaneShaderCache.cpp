@@ -1,8 +1,8 @@
 #include "production/BrivaneShaderCache.h"
 
-#include "zazever/SceneObject.h"
-#include "zazever/ShaderInstance.h"
-#include "zazever/VLMScene.h"
+#include "zazever/scene/SceneObject.h"
+#include "zazever/scene/ShaderInstance.h"
+#include "zazever/scene/VLMScene.h"
 
 BrivaneShaderCache::BrivaneShaderCache() : m_instance(nullptr) {}
 

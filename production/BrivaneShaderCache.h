@@ -4,7 +4,7 @@
 //
 // main stores it in VLMZazever::shaderCache; the loader calls setup once after the shaders, 3D
 // objects and textures are loaded. Nothing deletes it during a run.
-#include "zazever/ShaderCache.h"
+#include "zazever/scene/ShaderCache.h"
 
 class BrivaneShaderCache : public ShaderCache {
 public:

@@ -3,8 +3,8 @@
 //
 //   bannergen <output.xpm> [font.ttf]
 //
-// The committed zazever/VLMGuiBanner.xpm was made with
-//   bannergen zazever/VLMGuiBanner.xpm /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+// The committed zazever/app/VLMGuiBanner.xpm was made with
+//   bannergen zazever/app/VLMGuiBanner.xpm /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 // A deep-water gradient with a soft band of light, the engine's name set in the given font.
 #include <ft2build.h>
 #include FT_FREETYPE_H

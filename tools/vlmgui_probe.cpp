@@ -1,7 +1,7 @@
 // Test tooling: runs the launcher as main does and, once the dialog is gone, prints what main
 // would read, one "name value" line each, followed by the resolution list's entries. The
 // launcher test drives it under Xvfb with xdotool.
-#include "zazever/VLMGui.h"
+#include "zazever/app/VLMGui.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Choice.H>

@@ -1,13 +1,13 @@
 #include "AllPools.h"
 
-#include "zazever/DataAnimationPool.h"
-#include "zazever/DataBinaryPool.h"
-#include "zazever/DataEffectPool.h"
-#include "zazever/DataFBOPool.h"
-#include "zazever/DataObjectPool.h"
-#include "zazever/DataShaderPool.h"
-#include "zazever/DataTexturePool.h"
-#include "zazever/VLMZazever.h"
+#include "zazever/paths/DataAnimationPool.h"
+#include "zazever/files/DataBinaryPool.h"
+#include "zazever/timeline/DataEffectPool.h"
+#include "zazever/gl/DataFBOPool.h"
+#include "zazever/scene/DataObjectPool.h"
+#include "zazever/gl/DataShaderPool.h"
+#include "zazever/gl/DataTexturePool.h"
+#include "zazever/base/VLMZazever.h"
 
 namespace zztest {
 

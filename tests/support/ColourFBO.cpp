@@ -1,6 +1,6 @@
 #include "ColourFBO.h"
 
-#include "zazever/FBO.h"
+#include "zazever/gl/FBO.h"
 
 namespace zztest {
 

@@ -1,7 +1,7 @@
 #include "EffectGLTest.h"
 
-#include "zazever/FBO.h"
-#include "zazever/VLMZazever.h"
+#include "zazever/gl/FBO.h"
+#include "zazever/base/VLMZazever.h"
 
 namespace zztest {
 

@@ -5,8 +5,8 @@
 // FBO the effect left bound, before GLTest checks for a pending GL error.
 #include "GLTest.h"
 
-#include "zazever/ScreenSettings.h"
-#include "zazever/TrackManager.h"
+#include "zazever/gl/ScreenSettings.h"
+#include "zazever/timeline/TrackManager.h"
 
 namespace zztest {
 

@@ -1,8 +1,8 @@
 #include "EffectTrackKeys.h"
 
-#include "zazever/Effect.h"
-#include "zazever/KeyframeInterpolate.h"
-#include "zazever/TrackInterpolate.h"
+#include "zazever/timeline/Effect.h"
+#include "zazever/timeline/KeyframeInterpolate.h"
+#include "zazever/timeline/TrackInterpolate.h"
 
 #include <gtest/gtest.h>
 

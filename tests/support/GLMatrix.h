@@ -1,6 +1,6 @@
 #pragma once
 // GL test support: the current fixed-function matrix, to check what a draw call leaves behind.
-#include "zazever/OpenGL.h"
+#include "zazever/base/OpenGL.h"
 
 #include <array>
 

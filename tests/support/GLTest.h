@@ -4,7 +4,7 @@
 //
 // Derive GL fixtures from GLTest: its TearDown fails the test when an OpenGL error is left
 // pending, so no test can leave the context dirty for the next one.
-#include "zazever/OpenGL.h"
+#include "zazever/base/OpenGL.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "NewSceneObject.h"
 
-#include "zazever/SceneObject.h"
+#include "zazever/scene/SceneObject.h"
 
 namespace zztest {
 

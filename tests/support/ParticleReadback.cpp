@@ -1,6 +1,6 @@
 #include "ParticleReadback.h"
 
-#include "zazever/ParticleSystem.h"
+#include "zazever/gl/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // GL test support: what a ParticleSystem's buffers hold, read back through a read-only map, so
 // effect tests can check the positions and colours an effect wrote. The buffer is unmapped again;
 // a map that fails fails the calling test and yields an empty list.
-#include "zazever/Vector3f.h"
+#include "zazever/base/Vector3f.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "ReadPixelFloat.h"
 
-#include "zazever/OpenGL.h"
+#include "zazever/base/OpenGL.h"
 
 namespace zztest {
 

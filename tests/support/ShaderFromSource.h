@@ -2,7 +2,7 @@
 // GL test support: a linked Shader straight from two GLSL sources, for tests that render through
 // a shader of their own. A compile or link failure fails the calling test with the driver's log
 // and yields null.
-#include "zazever/Shader.h"
+#include "zazever/gl/Shader.h"
 
 #include <memory>
 #include <string>

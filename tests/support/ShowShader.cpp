@@ -1,7 +1,7 @@
 #include "ShowShader.h"
 
-#include "zazever/ResourceLoader.h"
-#include "zazever/ShaderDefinition.h"
+#include "zazever/loading/ResourceLoader.h"
+#include "zazever/base/ShaderDefinition.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // in the repository's resources/shaders/ (includes and all), for tests that render an effect
 // through its real shaders. A load failure fails the calling test with the loader's message and
 // yields null.
-#include "zazever/Shader.h"
+#include "zazever/gl/Shader.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "UniformReadback.h"
 
-#include "zazever/OpenGL.h"
-#include "zazever/Shader.h"
+#include "zazever/base/OpenGL.h"
+#include "zazever/gl/Shader.h"
 
 #include <gtest/gtest.h>
 

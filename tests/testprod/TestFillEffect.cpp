@@ -1,9 +1,9 @@
 #include "tests/testprod/TestFillEffect.h"
 
-#include "zazever/FBO.h"
-#include "zazever/ScreenQuad.h"
-#include "zazever/Shader.h"
-#include "zazever/TrackInterpolate.h"
+#include "zazever/gl/FBO.h"
+#include "zazever/gl/ScreenQuad.h"
+#include "zazever/gl/Shader.h"
+#include "zazever/timeline/TrackInterpolate.h"
 
 TestFillEffect::TestFillEffect()
     : m_shader(nullptr), m_initCount(0), m_drawCount(0), m_red(nullptr), m_green(nullptr)

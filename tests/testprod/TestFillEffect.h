@@ -2,7 +2,7 @@
 // Test production effect: fills its target with a flat colour whose red and green parts are
 // parameter tracks ("red", "green"), through the "fill" shader. The definition hands it the
 // shader after creating the instance; the shader pool owns it.
-#include "zazever/Effect.h"
+#include "zazever/timeline/Effect.h"
 
 class Shader;
 class TrackInterpolate;

@@ -1,9 +1,9 @@
 #include "tests/testprod/TestPictureEffect.h"
 
-#include "zazever/FBO.h"
-#include "zazever/ScreenQuad.h"
-#include "zazever/Shader.h"
-#include "zazever/TrackInterpolate.h"
+#include "zazever/gl/FBO.h"
+#include "zazever/gl/ScreenQuad.h"
+#include "zazever/gl/Shader.h"
+#include "zazever/timeline/TrackInterpolate.h"
 
 TestPictureEffect::TestPictureEffect() : m_shader(nullptr), m_texture(nullptr), m_drawCount(0), m_scale(nullptr)
 {

@@ -2,7 +2,7 @@
 // Test production effect: draws a texture, scaled by its parameter track "scale", over its
 // target through the "textured" shader. The definition hands it shader and texture after
 // creating the instance; their pools own them.
-#include "zazever/Effect.h"
+#include "zazever/timeline/Effect.h"
 
 class Shader;
 class Texture;

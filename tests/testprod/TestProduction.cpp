@@ -2,9 +2,9 @@
 
 #include "tests/testprod/TestFillEffect.h"
 #include "tests/testprod/TestPictureEffect.h"
-#include "zazever/FBO.h"
-#include "zazever/ScreenSettings.h"
-#include "zazever/VLMZazever.h"
+#include "zazever/gl/FBO.h"
+#include "zazever/gl/ScreenSettings.h"
+#include "zazever/base/VLMZazever.h"
 
 TestProduction::TestProduction(bool withMusic)
     : fill(nullptr), picture(nullptr), spare(nullptr), m_withMusic(withMusic)

@@ -18,7 +18,7 @@
 //   VLMZazever::resources = new TestProduction();
 //   ... Demo::init (&settings, FILE_MODE_DISK or FILE_MODE_ARCHIVE), initGL, run, shutdown ...
 //   delete VLMZazever::shaderCache;  // the loader made a plain one; the engine never deletes it
-#include "zazever/ResourceDefinition.h"
+#include "zazever/loading/ResourceDefinition.h"
 
 class TestFillEffect;
 class TestPictureEffect;

@@ -1,6 +1,6 @@
 #include "tests/testprod/TestRegistry.h"
 
-#include "zazever/VLMZazever.h"
+#include "zazever/base/VLMZazever.h"
 
 namespace zztest {
 

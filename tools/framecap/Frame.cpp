@@ -1,6 +1,6 @@
 #include "Frame.h"
 
-#include "zazever/OpenGL.h"
+#include "zazever/base/OpenGL.h"
 
 #include <IL/il.h>
 

@@ -1,8 +1,8 @@
 #include "ShowScript.h"
 
-#include "zazever/KeyframeInterpolate.h"
-#include "zazever/StringHelpers.h"
-#include "zazever/TimeCode.h"
+#include "zazever/timeline/KeyframeInterpolate.h"
+#include "zazever/base/StringHelpers.h"
+#include "zazever/base/TimeCode.h"
 
 #include <algorithm>
 #include <fstream>

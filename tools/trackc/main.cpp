@@ -8,15 +8,15 @@
 // the build runs it under Xvfb when there is none) and makes a 1 x 1 stand-in FBO per alias.
 #include "ShowScript.h"
 
-#include "zazever/FBO.h"
-#include "zazever/KeyframeInterpolate.h"
-#include "zazever/KeyframeStartStop.h"
-#include "zazever/OpenGL.h"
-#include "zazever/TrackGroup.h"
-#include "zazever/TrackInterpolate.h"
-#include "zazever/TrackLoader.h"
-#include "zazever/TrackManager.h"
-#include "zazever/TrackStartStop.h"
+#include "zazever/gl/FBO.h"
+#include "zazever/timeline/KeyframeInterpolate.h"
+#include "zazever/timeline/KeyframeStartStop.h"
+#include "zazever/base/OpenGL.h"
+#include "zazever/timeline/TrackGroup.h"
+#include "zazever/timeline/TrackInterpolate.h"
+#include "zazever/timeline/TrackLoader.h"
+#include "zazever/timeline/TrackManager.h"
+#include "zazever/timeline/TrackStartStop.h"
 
 #include <SDL/SDL.h>
 

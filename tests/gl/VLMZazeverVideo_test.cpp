@@ -1,0 +1,121 @@
+// The video set-up opens the real display (Xvfb under the test scripts), one display per child
+// process: SDL 1.2 has one window per process, so each case runs in a death-test subprocess
+// that reports what it got on standard error and exits.
+#include "zazever/gl/ScreenSettings.h"
+#include "zazever/base/VLMZazever.h"
+
+#include "zazever/base/OpenGL.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+struct Request {
+    bool fullscreen;
+    int antialiasing;
+    bool vsync;
+};
+
+// Runs in the child: opens the display as the engine does and describes it on one line.
+void openAndDescribe(const Request& request)
+{
+    std::fflush(stdout);
+    dup2(fileno(stderr), fileno(stdout));  // the engine's own lines join the report
+    static ScreenSettings settings;
+    settings.setSize(640, 480);
+    settings.setFullscreen(request.fullscreen);
+    settings.setAntialiasing(request.antialiasing);
+    settings.setVSync(request.vsync);
+    const bool opened = request.fullscreen ? VLMZazever::initVideoFullscreen(&settings)
+                                           : VLMZazever::initVideo(&settings, "Vellmar Zazevertem", nullptr);
+    if (!opened) {
+        std::fprintf(stderr, "not opened; lastError '%s'\n", VLMZazever::getLastError().c_str());
+        std::fflush(stderr);
+        _exit(1);
+    }
+    GLint samples = -1;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    char* title = nullptr;
+    char* icon = nullptr;
+    SDL_WM_GetCaption(&title, &icon);
+    const SDL_Surface* surface = VLMZazever::surface;
+    std::fprintf(stderr, "opened fullscreen=%d resizable=%d size=%dx%d samples=%d caption='%s' cursor=%s registry=%s\n",
+                 (surface->flags & SDL_FULLSCREEN) != 0, (surface->flags & SDL_RESIZABLE) != 0, surface->w,
+                 surface->h, samples, title ? title : "(none)",
+                 SDL_ShowCursor(SDL_QUERY) == SDL_DISABLE ? "hidden" : "shown",
+                 VLMZazever::screenSettings == &settings && surface == SDL_GetVideoSurface() ? "set" : "wrong");
+    std::fflush(stderr);
+    VLMZazever::shutdown();
+    _exit(glGetError() == GL_NO_ERROR ? 0 : 2);
+}
+
+class VideoSetUpDeathTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display: run under scripts/test.sh or with Xvfb";
+    }
+};
+
+TEST_F(VideoSetUpDeathTest, WindowedWithoutMultisampling)
+{
+    EXPECT_EXIT(openAndDescribe({false, 0, true}), ::testing::ExitedWithCode(0),
+                "opened fullscreen=0 resizable=1 size=640x480 samples=0 caption='Vellmar Zazevertem' "
+                "cursor=hidden registry=set");
+}
+
+// The window asks for 4 samples whatever count was chosen.
+TEST_F(VideoSetUpDeathTest, WindowedMultisamplingAlwaysAsksForFourSamples)
+{
+    for (int antialiasing : {2, 4, 8}) {
+        SCOPED_TRACE(antialiasing);
+        EXPECT_EXIT(openAndDescribe({false, antialiasing, false}), ::testing::ExitedWithCode(0),
+                    "opened fullscreen=0 resizable=1 size=640x480 samples=4 caption='Vellmar Zazevertem' "
+                    "cursor=hidden registry=set");
+    }
+}
+
+TEST_F(VideoSetUpDeathTest, FullscreenWithoutMultisampling)
+{
+    EXPECT_EXIT(openAndDescribe({true, 0, true}), ::testing::ExitedWithCode(0),
+                "opened fullscreen=1 resizable=0 size=640x480 samples=0 caption='\\(none\\)' "
+                "cursor=hidden registry=set");
+}
+
+TEST_F(VideoSetUpDeathTest, FullscreenWithMultisampling)
+{
+    EXPECT_EXIT(openAndDescribe({true, 4, false}), ::testing::ExitedWithCode(0),
+                "opened fullscreen=1 resizable=0 size=640x480 samples=4 caption='\\(none\\)' "
+                "cursor=hidden registry=set");
+}
+
+// The full-screen display asks for the chosen count; the test display (Mesa's llvmpipe) offers
+// 4 samples only, so 8 is refused where the window, asking for 4, opens.
+TEST_F(VideoSetUpDeathTest, FullscreenAsksForTheChosenCount)
+{
+    EXPECT_EXIT(openAndDescribe({true, 8, false}), ::testing::ExitedWithCode(1),
+                "^Failed to set screenmode!\n[^\n]+\nnot opened; lastError 'Failed to set screenmode!\n[^\n]+'\n$");
+}
+
+TEST_F(VideoSetUpDeathTest, NoVideoDeviceFailsQuietly)
+{
+    for (bool fullscreen : {false, true}) {
+        SCOPED_TRACE(fullscreen);
+        EXPECT_EXIT(
+            {
+                setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
+                openAndDescribe({fullscreen, 0, false});
+            },
+            ::testing::ExitedWithCode(1), "^not opened; lastError 'Failed to initialize SDL!\n[^\n]+'\n$");
+    }
+}
+
+}  // namespace

@@ -1,5 +1,0 @@
-#include "zazever/Keyframe.h"
-
-Keyframe::Keyframe(unsigned row, int type) : row(row), type(type) {}
-
-Keyframe::~Keyframe() {}
