@@ -14,6 +14,7 @@
 #include "zazever/gl/Camera.h"
 #include "tests/support/CameraView.h"
 #include "tests/support/CapturedStdout.h"
+#include "tests/support/ConnectDisplay.h"
 #include "tests/support/GLMatrix.h"
 #include "tests/support/TestArchive.h"
 #include "tests/testprod/TestProduction.h"
@@ -111,7 +112,7 @@ protected:
         VLMZazever::resources = definition;
         initFileSystem(GetParam());
         zztest::CapturedStdout captured;
-        const bool ok = m_loader.createDataPools() &&
+        const bool ok = m_loader.createDataPools() && zztest::connectDisplay() &&
                         m_loader.openScreen(&m_settings, "Vellmar Zazevertem") &&
                         glewInit() == GLEW_OK && m_loader.loadResources();
         m_log = captured.text();
