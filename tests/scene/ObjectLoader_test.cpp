@@ -23,6 +23,7 @@
 #include "zazever/scene/VLMScene.h"
 #include "zazever/base/VLMZazever.h"
 
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/TestArchive.h"
 #include "tests/testprod/TestProductionFiles.h"
@@ -140,9 +141,9 @@ protected:
     }
     void TearDown() override
     {
-        testing::internal::CaptureStdout();
+        zztest::CapturedStdout out;
         loader.deletePools();
-        testing::internal::GetCapturedStdout();
+        out.text();
         delete cache;
         VLMZazever::shaderCache = nullptr;
         VLMZazever::resources = nullptr;
@@ -165,12 +166,12 @@ TEST_P(SceneLoading, GeneratedSceneLoadsLinksAndDraws)
     VLMZazever::resources = &production;
     cache = new SceneShaderCache();
     VLMZazever::shaderCache = cache;
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     initFileSystem(GetParam());
     const bool ok = loader.createDataPools() && loader.openScreen(&settings, "Vellmar Zazevertem") &&
                     glewInit() == GLEW_OK && loader.loadResources();
     closeFileSystem();
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = out.text();
     ASSERT_TRUE(ok) << loader.getMessage() << "\n" << log;
     EXPECT_NE(log.find("Loading : 'resources/objects/world.obj'\n[Loading Textures]\n"
                        "Load : resources/graphics/checker.tga\n"),
