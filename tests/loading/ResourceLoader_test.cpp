@@ -408,28 +408,13 @@ TEST_P(LoaderRun, BrokenDataStopsStartUpAtItsStepWithItsMessage)
 
 namespace {
 
-// Little-endian track files written byte by byte, so that each row can break one thing.
-class TrackBytes {
-public:
-    TrackBytes& i32(int32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xff);
-        return *this;
-    }
-    TrackBytes& str(const std::string& s) { return raw(s).raw(std::string(1, '\0')); }
-    TrackBytes& raw(const std::string& s)
-    {
-        bytes += s;
-        return *this;
-    }
-    std::string bytes;
-};
-
 // The "fill" start/stop record: priority 5, START 0 on the screen, STOP 30; 25 bytes.
-TrackBytes fillRecord()
+// Little-endian fields in order, as the 3D-object fixtures are written.
+using Bytes = objwrite::Bytes;
+
+Bytes fillRecord()
 {
-    return TrackBytes().i32(5).i32(2).i32(0).i32(1).str("").i32(30).i32(0);
+    return Bytes().i32(5).i32(2).i32(0).i32(1).str("").i32(30).i32(0);
 }
 
 }  // namespace
@@ -443,23 +428,24 @@ TEST_P(LoaderRun, DamagedTrackDataStopsStartUpWithTheReadersLine)
         std::string index, data;
         const char* message;
     };
+    // Written field by field, so that each row can break one thing.
     const Case cases[] = {
-        {"index count past the end", TrackBytes().i32(3).str("fill.track").i32(0).bytes, fillRecord().bytes,
+        {"index count past the end", Bytes().i32(3).str("fill.track").i32(0).out, fillRecord().out,
          "Corrupt track data 'index.list': ends inside entry 2 of 3"},
-        {"empty index", "", fillRecord().bytes, "Corrupt track data 'index.list': ends before its entry count"},
-        {"record name past the end", TrackBytes().i32(1).raw("fill.track").bytes, fillRecord().bytes,
+        {"empty index", "", fillRecord().out, "Corrupt track data 'index.list': ends before its entry count"},
+        {"record name past the end", Bytes().i32(1).raw("fill.track").out, fillRecord().out,
          "Corrupt track data 'index.list': ends inside entry 1 of 1"},
-        {"offset past the end", TrackBytes().i32(1).str("fill.track").i32(1000).bytes, fillRecord().bytes,
+        {"offset past the end", Bytes().i32(1).str("fill.track").i32(1000).out, fillRecord().out,
          "Corrupt track data 'fill.track': offset 1000 lies outside track.data (25 bytes)"},
-        {"target name past the end", TrackBytes().i32(1).str("fill.track").i32(0).bytes,
-         TrackBytes().i32(5).i32(1).i32(0).i32(1).raw("offscreen").bytes,
+        {"target name past the end", Bytes().i32(1).str("fill.track").i32(0).out,
+         Bytes().i32(5).i32(1).i32(0).i32(1).raw("offscreen").out,
          "Corrupt track data 'fill.track': ends inside key 1 of 1"},
-        {"key count past the end", TrackBytes().i32(1).str("fill.track").i32(0).bytes,
-         TrackBytes().i32(5).i32(3).i32(0).i32(1).str("").i32(30).i32(0).bytes,
+        {"key count past the end", Bytes().i32(1).str("fill.track").i32(0).out,
+         Bytes().i32(5).i32(3).i32(0).i32(1).str("").i32(30).i32(0).out,
          "Corrupt track data 'fill.track': ends inside key 3 of 3"},
         {"parameter record cut short",
-         TrackBytes().i32(2).str("fill.track").i32(0).str("fill.red.track").i32(25).bytes,
-         fillRecord().i32(2).i32(0).i32(0).i32(0).i32(20).bytes,
+         Bytes().i32(2).str("fill.track").i32(0).str("fill.red.track").i32(25).out,
+         fillRecord().i32(2).i32(0).i32(0).i32(0).i32(20).out,
          "Corrupt track data 'fill.red.track': ends inside key 2 of 2"},
     };
     for (const Case& c : cases) {
