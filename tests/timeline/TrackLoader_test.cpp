@@ -1,5 +1,6 @@
 // Track data files: hand-written golden bytes, writer/reader round trips, properties, and
-// damaged files (truncated, huge counts, bad offsets) that must be reported, never crash.
+// damaged files (truncated, huge counts, bad offsets) that must be reported, never crash, and
+// kept as the reason to refuse the data; missing files named on one line.
 #include "zazever/timeline/Effect.h"
 #include "tests/support/CapturedStdout.h"
 #include "zazever/base/File.h"

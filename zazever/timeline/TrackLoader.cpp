@@ -118,16 +118,16 @@ bool seekRecord(File* data, const OffsetTable& offsets, const std::string& recor
 TrackLoader::TrackLoader(const std::string& directory)
     : m_directory(directory), m_file(nullptr), m_verbose(false) {}
 
+TrackLoader::~TrackLoader() {
+    delete m_file;
+}
+
 bool TrackLoader::isDamaged() const {
     return !m_damage.empty();
 }
 
 const std::string& TrackLoader::getDamage() const {
     return m_damage;
-}
-
-TrackLoader::~TrackLoader() {
-    delete m_file;
 }
 
 TrackManager* TrackLoader::loadIndexed(const std::vector<std::string>& aliases,
