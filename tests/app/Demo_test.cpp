@@ -4,6 +4,7 @@
 // failure report of a start-up that stops, and a run on the real clock that ends by itself.
 #include "zazever/app/Demo.h"
 
+#include "tests/support/ConnectDisplay.h"
 #include "tests/support/CapturedStdout.h"
 #include "tests/support/Death.h"
 #include "tests/testprod/TestFillEffect.h"
@@ -186,6 +187,8 @@ protected:
         settings.setSize(800, 600);  // the launcher's choice; the production's setup overrides it
         settings.setFullscreen(false);
         settings.setVSync(false);
+        // Every run here opens a window; connected first, it cannot meet a resetting X server.
+        ASSERT_TRUE(zztest::connectDisplay()) << SDL_GetError();
     }
 
     void TearDown() override
@@ -499,7 +502,7 @@ TEST(DemoDeathTest, InitWithoutResourceDefinitionAsserts)
 // as the launcher leaves it, so SDL has put its own signal handlers in place before the Demo's.
 TEST_F(DemoFixture, DISABLED_SignalChildRun)
 {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    ASSERT_TRUE(zztest::connectDisplay()) << SDL_GetError();
     makeProduction("00:00:000", "00:30:000", false);
     Demo demo(0, nullptr);
     ASSERT_TRUE(demo.init(&settings, FILE_MODE_DISK));

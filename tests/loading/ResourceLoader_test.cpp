@@ -4,6 +4,7 @@
 // window through the loader, as the Demo does.
 #include "zazever/loading/ResourceLoader.h"
 
+#include "tests/support/ConnectDisplay.h"
 #include "tests/support/CapturedStdout.h"
 #include "tests/support/Death.h"
 #include "tests/testprod/TestFillEffect.h"
@@ -129,6 +130,9 @@ protected:
     }
 
     virtual bool withMusic() const { return true; }
+    // Connect to the X server before the loader opens the screen (so a resetting server cannot
+    // refuse it); off where the test wants the screen itself to fail.
+    bool connectFirst = true;
 
     // The Demo's start-up order. Returns the name of the step that failed, or "" when none did.
     std::string startUp(int mode, ResourceDefinition* definition = nullptr)
@@ -140,6 +144,8 @@ protected:
         std::string failed;
         if (!loader.createDataPools())
             failed = "createDataPools";
+        else if (connectFirst && !zztest::connectDisplay())
+            failed = "connectDisplay";
         else if (!loader.openScreen(&settings, "Vellmar Zazevertem"))
             failed = "openScreen";
         else if (glewInit() != GLEW_OK)
@@ -1009,6 +1015,7 @@ TEST_F(SilentRun, ScreenThatCannotOpenNamesTheSizeTheProductionChoseAndTheReason
     const char* previous = std::getenv("SDL_VIDEODRIVER");
     const std::string saved = previous ? previous : "";
     setenv("SDL_VIDEODRIVER", "zz_no_such_driver", 1);
+    connectFirst = false;
     zztest::CapturedStdout out;
     const std::string failed = startUp(FILE_MODE_DISK);
     out.text();

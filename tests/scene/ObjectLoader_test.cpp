@@ -23,6 +23,7 @@
 #include "zazever/scene/VLMScene.h"
 #include "zazever/base/VLMZazever.h"
 
+#include "tests/support/ConnectDisplay.h"
 #include "tests/support/CapturedStdout.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/TestArchive.h"
@@ -168,7 +169,8 @@ TEST_P(SceneLoading, GeneratedSceneLoadsLinksAndDraws)
     VLMZazever::shaderCache = cache;
     zztest::CapturedStdout out;
     initFileSystem(GetParam());
-    const bool ok = loader.createDataPools() && loader.openScreen(&settings, "Vellmar Zazevertem") &&
+    const bool ok = loader.createDataPools() && zztest::connectDisplay() &&
+                    loader.openScreen(&settings, "Vellmar Zazevertem") &&
                     glewInit() == GLEW_OK && loader.loadResources();
     closeFileSystem();
     const std::string log = out.text();
@@ -297,7 +299,7 @@ class RepeatedId : public testing::TestWithParam<RepeatedIdCase> {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+        ASSERT_TRUE(zztest::connectDisplay()) << SDL_GetError();
         ASSERT_NE(SDL_SetVideoMode(64, 64, 32, SDL_OPENGL), nullptr) << SDL_GetError();
         ASSERT_EQ(glewInit(), GLenum(GLEW_OK));
     }
