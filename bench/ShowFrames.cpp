@@ -6,12 +6,14 @@
 // changes less from one machine to another than one in milliseconds.
 //
 //   ShowFrames [--dir DIR] [--quality Low|Medium|High|Ultra] [--from mm:ss:mmm] [--to mm:ss:mmm]
-//              [--no-breakdown]
+//              [--no-lead-in] [--no-breakdown]
 //     --dir DIR        folder holding resources.7z (default: the working folder)
 //     --quality Q      the frame-buffer sizes of that quality (default Low)
 //     --from, --to     bench only the frames of that section (default: the whole show); the
 //                      frames before it are still drawn, unmeasured, so that the effects that
 //                      build up state over time reach it as they would in a run
+//     --no-lead-in     starts the clock at --from instead, as a show starting there would: much
+//                      quicker for a late section, but the effects start from their first state
 //     --no-breakdown   no glFinish around each instance's draw and the clears: the frame figures
 //                      then hold no waits of the bench's own, but there is no table of instances
 //
@@ -25,7 +27,11 @@
 #include "zazever/base/TimeCode.h"
 #include "zazever/base/VLMZazever.h"
 #include "zazever/gl/DataFBOPool.h"
+#include "zazever/gl/FBO.h"
+#include "zazever/gl/ScreenQuad.h"
 #include "zazever/gl/ScreenSettings.h"
+#include "zazever/gl/Shader.h"
+#include "zazever/gl/Texture.h"
 #include "zazever/loading/ResourceLoader.h"
 #include "zazever/timeline/Effect.h"
 #include "zazever/timeline/TrackGroup.h"
@@ -35,6 +41,7 @@
 
 #include <cxxabi.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -66,6 +73,7 @@ struct Options {
     int quality = 0;
     std::string from;  // empty: the show's start
     std::string to;    // empty: the show's end
+    bool leadIn = true;
     bool breakdown = true;
 };
 
@@ -96,6 +104,8 @@ bool parseOptions(int argc, char** argv, Options& options)
         } else if (arg == "--to" && hasValue) {
             if (!parseTime(argv[++i], options.to))
                 return false;
+        } else if (arg == "--no-lead-in") {
+            options.leadIn = false;
         } else if (arg == "--no-breakdown") {
             options.breakdown = false;
         } else {
@@ -169,27 +179,19 @@ std::string className(const Effect& effect)
     return result;
 }
 
-// The full-screen copy pass that is the bench's unit of cost.
+// The full-screen copy pass that is the bench's unit of cost, drawn as the effects draw theirs.
 class CopyPass {
 public:
     bool init()
     {
-        const char* vertex =
-            "void main() { gl_TexCoord[0] = gl_MultiTexCoord0; gl_Position = gl_Vertex; }\n";
-        const char* fragment =
-            "uniform sampler2D image;\n"
-            "void main() { gl_FragColor = texture2D(image, gl_TexCoord[0].st); }\n";
-        m_program = glCreateProgram();
-        const GLuint shaders[2] = {compile(GL_VERTEX_SHADER, vertex), compile(GL_FRAGMENT_SHADER, fragment)};
-        for (GLuint shader : shaders) {
-            glAttachShader(m_program, shader);
-            glDeleteShader(shader);
-        }
-        glLinkProgram(m_program);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
-        if (linked != GL_TRUE) {
-            std::cerr << "ShowFrames: the copy shader did not link" << std::endl;
+        const bool ok =
+            m_shader.compileVertexShader(
+                "void main() { gl_TexCoord[0] = gl_MultiTexCoord0; gl_Position = gl_Vertex; }\n") &&
+            m_shader.compileFragmentShader("uniform sampler2D image;\n"
+                                           "void main() { gl_FragColor = texture2D(image, gl_TexCoord[0].st); }\n") &&
+            m_shader.link();
+        if (!ok) {
+            std::cerr << "ShowFrames: the copy shader did not build: " << m_shader.getLog() << std::endl;
             return false;
         }
         // Noise, so that no driver can take the image for a constant.
@@ -199,87 +201,56 @@ public:
             seed = seed * 1103515245u + 12345u;
             value = static_cast<unsigned char>(seed >> 24);
         }
-        glGenTextures(1, &m_texture);
-        glBindTexture(GL_TEXTURE_2D, m_texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        glBindTexture(GL_TEXTURE_2D, 0);
+        m_image = std::make_unique<Texture>(kWidth, kHeight, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, pixels.data());
         return VLMZazever::checkGLError("ShowFrames copy pass");
     }
 
-    ~CopyPass()
-    {
-        glDeleteTextures(1, &m_texture);
-        glDeleteProgram(m_program);
-    }
-
-    // Mean milliseconds of one pass, each drained with glFinish, over `passes` after a few unmeasured.
-    double measure(int passes)
+    // Adds `passes` passes, each drained with glFinish, to the measure; the first call draws a few
+    // unmeasured passes before. The GL state is left as it was, so that the show can go on.
+    void measure(int passes)
     {
         glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        FBO::bind(nullptr);
         glViewport(0, 0, kWidth, kHeight);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        GLint previousProgram = 0;
-        glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
-        glUseProgram(m_program);
-        glUniform1i(glGetUniformLocation(m_program, "image"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, m_texture);
+        GLint program = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        m_shader.bind();
+        m_shader.setTexture0("image", m_image.get());
 
-        const int warmUp = 10;
-        double total = 0.0;
+        const int warmUp = m_passes == 0 ? 10 : 0;
         for (int i = 0; i < warmUp + passes; ++i) {
             glFinish();
             const Clock::time_point start = Clock::now();
-            glBegin(GL_QUADS);
-            glTexCoord2f(0.0f, 0.0f);
-            glVertex2f(-1.0f, -1.0f);
-            glTexCoord2f(1.0f, 0.0f);
-            glVertex2f(1.0f, -1.0f);
-            glTexCoord2f(1.0f, 1.0f);
-            glVertex2f(1.0f, 1.0f);
-            glTexCoord2f(0.0f, 1.0f);
-            glVertex2f(-1.0f, 1.0f);
-            glEnd();
+            drawFullscreenQuad();
             glFinish();
             if (i >= warmUp)
-                total += msSince(start);
+                m_totalMs += msSince(start);
         }
+        m_passes += passes;
 
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glUseProgram(static_cast<GLuint>(previousProgram));
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
+        m_shader.unbind();
+        glUseProgram(static_cast<GLuint>(program));
         glPopAttrib();
-        return total / passes;
     }
+
+    double totalMs() const { return m_totalMs; }
+    int passes() const { return m_passes; }
 
 private:
-    static GLuint compile(GLenum type, const char* source)
-    {
-        const GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        return shader;
-    }
-
-    GLuint m_program = 0;
-    GLuint m_texture = 0;
+    Shader m_shader;
+    std::unique_ptr<Texture> m_image;
+    double m_totalMs = 0.0;
+    int m_passes = 0;
 };
+
+// The mean pass of the measures taken since `totalMs` and `passes` were read from it.
+double meanSince(const CopyPass& copy, double totalMs, int passes)
+{
+    return copy.passes() > passes ? (copy.totalMs() - totalMs) / (copy.passes() - passes) : 0.0;
+}
 
 double peakResidentMb()
 {
@@ -300,6 +271,13 @@ struct Frame {
     double clearsMs;
 };
 
+int shutDown(ResourceLoader& loader, int exitCode)
+{
+    loader.deletePools();
+    VLMZazever::shutdown();
+    return exitCode;
+}
+
 void pumpEvents()
 {
     // The Demo reacts to Escape and resizes; the bench only keeps the window answering.
@@ -316,7 +294,7 @@ int main(int argc, char** argv)
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::cerr << "usage: ShowFrames [--dir DIR] [--quality Low|Medium|High|Ultra] [--from mm:ss:mmm]\n"
-                     "                  [--to mm:ss:mmm] [--no-breakdown]\n";
+                     "                  [--to mm:ss:mmm] [--no-lead-in] [--no-breakdown]\n";
         return 2;
     }
     std::filesystem::current_path(options.dir);
@@ -327,16 +305,14 @@ int main(int argc, char** argv)
     settings.setVSync(false);
     settings.m_quality = options.quality;
     ResourceLoader loader;
-    if (!loadShow(settings, loader, "ShowFrames")) {
-        loader.deletePools();
-        VLMZazever::shutdown();
-        return 1;
-    }
+    if (!loadShow(settings, loader, "ShowFrames"))
+        return shutDown(loader, 1);
     // The sound step's clock without music, on the bench's ticks.
     VLMZazever::timer = new Timer(VLMZazever::tracks->getRowsPerSecond(), benchTicks);
     VLMZazever::timer->init();
     setUpFrameDrawing();
     loader.initDemo();
+    const double loadMs = msSince(programStart);
 
     const unsigned showStart = VLMZazever::startTime.getTotalMilliseconds();
     const unsigned showEnd = VLMZazever::endTime.getTotalMilliseconds();
@@ -345,10 +321,10 @@ int main(int argc, char** argv)
     if (from < showStart || from > to) {
         std::cerr << "ShowFrames: the section " << timeText(from) << " - " << timeText(to)
                   << " is empty or starts before the show" << std::endl;
-        loader.deletePools();
-        VLMZazever::shutdown();
-        return 2;
+        return shutDown(loader, 2);
     }
+    if (!options.leadIn)
+        VLMZazever::timer->setTime(from);
 
     std::vector<InstanceStats> instances;
     TrackManager* tracks = VLMZazever::tracks;
@@ -368,16 +344,25 @@ int main(int argc, char** argv)
             stats.group->m_effect = on ? stats.timed.get() : stats.timed->real();
     };
 
+    // The unit is measured before, during and after the frames, so that it shares the machine's
+    // ups and downs with them.
+    const int kCopyPasses = 200;
+    const int kCopyPassesPerSecond = 10;
+    auto copy = std::make_unique<CopyPass>();
+    if (!copy->init())
+        return shutDown(loader, 1);
+    copy->measure(kCopyPasses);
+    const double copyBefore = copy->totalMs() / copy->passes();
+    const double duringTotalMs = copy->totalMs();
+    const int duringPasses = copy->passes();
+
     // The frame loop of the Demo, one fixed step of show time per frame.
     const unsigned baseTicks = g_ticks;
     std::vector<Frame> frames;
-    double loadMs = 0.0;
     bool timing = false;
     for (unsigned long frameIndex = 0;; ++frameIndex) {
         g_ticks = baseTicks + static_cast<unsigned>(frameIndex * 1000ul / 60ul);
         Timer* timer = VLMZazever::timer;
-        if (frameIndex == 0)
-            loadMs = msSince(programStart);
         const Clock::time_point start = Clock::now();
         timer->update();
         const unsigned time = timer->getTime();
@@ -410,6 +395,8 @@ int main(int argc, char** argv)
         if (!measured)
             continue;
         frames.push_back({time, msSince(start), clearsMs});
+        if (frames.size() % 60 == 0)
+            copy->measure(kCopyPassesPerSecond);
         for (InstanceStats& stats : instances) {
             double ms = 0.0;
             if (stats.timed->takeFrame(ms)) {
@@ -421,34 +408,33 @@ int main(int argc, char** argv)
     timeInstances(false);
     const bool glOk = VLMZazever::checkGLError("ShowFrames");
 
-    // Two rounds, to show how steady the unit is.
-    const int kCopyPasses = 200;
-    double copyFirst = 0.0;
-    double copySecond = 0.0;
-    {
-        CopyPass copy;
-        if (!copy.init()) {
-            loader.deletePools();
-            VLMZazever::shutdown();
-            return 1;
-        }
-        copyFirst = copy.measure(kCopyPasses);
-        copySecond = copy.measure(kCopyPasses);
-    }
-    const double copyMs = (copyFirst + copySecond) / 2.0;
+    const double copyDuring = meanSince(*copy, duringTotalMs, duringPasses);
+    const double afterTotalMs = copy->totalMs();
+    const int afterPasses = copy->passes();
+    copy->measure(kCopyPasses);
+    const double copyAfter = meanSince(*copy, afterTotalMs, afterPasses);
+    const double copyMs = copy->totalMs() / copy->passes();
+    const int copyPasses = copy->passes();
+    copy.reset();
     const double peakMb = peakResidentMb();
 
     auto figure = [copyMs](const char* label, double ms) {
         std::printf("  %-34s %10.3f ms %10.2f copy passes\n", label, ms, ms / copyMs);
     };
-    std::printf("ShowFrames: %dx%d windowed, quality %s, section %s - %s, %zu frames at 1000/60 ms%s\n", kWidth,
+    std::printf("ShowFrames: %dx%d windowed, quality %s, section %s - %s, %zu frames at 1000/60 ms%s%s\n", kWidth,
                 kHeight, kQualityNames[options.quality], timeText(from).c_str(), timeText(to).c_str(), frames.size(),
-                options.breakdown ? "" : ", no breakdown");
+                options.leadIn || from == showStart ? "" : ", no lead-in", options.breakdown ? "" : ", no breakdown");
     std::printf("  renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("  copy pass %dx%d: %.4f ms (%.4f and %.4f, %d passes each)\n", kWidth, kHeight, copyMs, copyFirst,
-                copySecond, kCopyPasses);
+    std::printf("  copy pass %dx%d: %.4f ms, the mean of %d (before the frames %.4f, among them %.4f, after %.4f)\n",
+                kWidth, kHeight, copyMs, copyPasses, copyBefore, copyDuring, copyAfter);
     std::printf("  load, start to first frame: %.1f ms\n", loadMs);
     std::printf("  peak resident memory: %.1f MB\n", peakMb);
+    // Other work on the machine shows in every figure but the copy passes least.
+    std::ifstream loadAverage("/proc/loadavg");
+    std::string oneMinute;
+    if (loadAverage >> oneMinute)
+        std::printf("  machine load at the end (1 min average): %s on %ld cores\n", oneMinute.c_str(),
+                    sysconf(_SC_NPROCESSORS_ONLN));
     if (frames.empty()) {
         std::printf("  no frame in the section\n");
     } else {
@@ -519,8 +505,5 @@ int main(int argc, char** argv)
         }
     }
     std::fflush(stdout);
-
-    loader.deletePools();
-    VLMZazever::shutdown();
-    return glOk && !frames.empty() ? 0 : 1;
+    return shutDown(loader, glOk && !frames.empty() ? 0 : 1);
 }
