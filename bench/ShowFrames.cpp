@@ -17,6 +17,7 @@
 //     --no-breakdown   no glFinish around each instance's draw and the clears: the frame figures
 //                      then hold no waits of the bench's own, but there is no table of instances
 //
+// Escape, the window's close button or an interrupt stop it early with the figures so far.
 // The window is 1280 x 720, windowed, without vertical sync. The instance table times each
 // effect instance's draw between two glFinish calls, so its rows and the clears add up to the
 // frame less the frame's set-up, the swap and the waits themselves.
@@ -278,12 +279,17 @@ int shutDown(ResourceLoader& loader, int exitCode)
     return exitCode;
 }
 
-void pumpEvents()
+// True on Escape, on the window's close button and on an interrupt or termination signal (which
+// SDL turns into a quit event): the bench then stops and reports the frames drawn so far.
+bool stopAsked()
 {
-    // The Demo reacts to Escape and resizes; the bench only keeps the window answering.
+    bool stop = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE))
+            stop = true;
     }
+    return stop;
 }
 
 }  // namespace
@@ -360,7 +366,8 @@ int main(int argc, char** argv)
     const unsigned baseTicks = g_ticks;
     std::vector<Frame> frames;
     bool timing = false;
-    for (unsigned long frameIndex = 0;; ++frameIndex) {
+    bool stopped = false;
+    for (unsigned long frameIndex = 0; !stopped; ++frameIndex) {
         g_ticks = baseTicks + static_cast<unsigned>(frameIndex * 1000ul / 60ul);
         Timer* timer = VLMZazever::timer;
         const Clock::time_point start = Clock::now();
@@ -377,7 +384,7 @@ int main(int argc, char** argv)
                 timeInstances(true);
         }
         beginFrame();
-        pumpEvents();
+        stopped = stopAsked() || stopped;
         tracks->update(time, row, delta);
         double clearsMs = 0.0;
         if (measured && options.breakdown) {
@@ -424,6 +431,8 @@ int main(int argc, char** argv)
     std::printf("ShowFrames: %dx%d windowed, quality %s, section %s - %s, %zu frames at 1000/60 ms%s%s\n", kWidth,
                 kHeight, kQualityNames[options.quality], timeText(from).c_str(), timeText(to).c_str(), frames.size(),
                 options.leadIn || from == showStart ? "" : ", no lead-in", options.breakdown ? "" : ", no breakdown");
+    if (stopped)
+        std::printf("  stopped early, at %s\n", timeText(VLMZazever::timer->getTime()).c_str());
     std::printf("  renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     std::printf("  copy pass %dx%d: %.4f ms, the mean of %d (before the frames %.4f, among them %.4f, after %.4f)\n",
                 kWidth, kHeight, copyMs, copyPasses, copyBefore, copyDuring, copyAfter);
