@@ -350,17 +350,16 @@ int main(int argc, char** argv)
             stats.group->m_effect = on ? stats.timed.get() : stats.timed->real();
     };
 
-    // The unit is measured before, during and after the frames, so that it shares the machine's
-    // ups and downs with them.
+    // The unit is measured right before the first measured frame, among the frames and after
+    // them, so that it shares the machine's ups and downs with them.
     const int kCopyPasses = 200;
     const int kCopyPassesPerSecond = 10;
     auto copy = std::make_unique<CopyPass>();
     if (!copy->init())
         return shutDown(loader, 1);
-    copy->measure(kCopyPasses);
-    const double copyBefore = copy->totalMs() / copy->passes();
-    const double duringTotalMs = copy->totalMs();
-    const int duringPasses = copy->passes();
+    double copyBefore = 0.0;
+    double beforeTotalMs = 0.0;
+    int beforePasses = 0;
 
     // The frame loop of the Demo, one fixed step of show time per frame.
     const unsigned baseTicks = g_ticks;
@@ -370,7 +369,7 @@ int main(int argc, char** argv)
     for (unsigned long frameIndex = 0; !stopped; ++frameIndex) {
         g_ticks = baseTicks + static_cast<unsigned>(frameIndex * 1000ul / 60ul);
         Timer* timer = VLMZazever::timer;
-        const Clock::time_point start = Clock::now();
+        Clock::time_point start = Clock::now();
         timer->update();
         const unsigned time = timer->getTime();
         const unsigned row = timer->getRow();
@@ -380,8 +379,13 @@ int main(int argc, char** argv)
         const bool measured = time >= from;
         if (measured && !timing) {
             timing = true;
+            copy->measure(kCopyPasses);
+            beforeTotalMs = copy->totalMs();
+            beforePasses = copy->passes();
+            copyBefore = beforeTotalMs / beforePasses;
             if (options.breakdown)
                 timeInstances(true);
+            start = Clock::now();
         }
         beginFrame();
         stopped = stopAsked() || stopped;
@@ -415,7 +419,7 @@ int main(int argc, char** argv)
     timeInstances(false);
     const bool glOk = VLMZazever::checkGLError("ShowFrames");
 
-    const double copyDuring = meanSince(*copy, duringTotalMs, duringPasses);
+    const double copyDuring = meanSince(*copy, beforeTotalMs, beforePasses);
     const double afterTotalMs = copy->totalMs();
     const int afterPasses = copy->passes();
     copy->measure(kCopyPasses);
