@@ -180,6 +180,23 @@ std::string className(const Effect& effect)
     return result;
 }
 
+struct Mean {
+    double totalMs = 0.0;
+    int count = 0;
+
+    void add(double ms)
+    {
+        totalMs += ms;
+        ++count;
+    }
+    void add(const Mean& other)
+    {
+        totalMs += other.totalMs;
+        count += other.count;
+    }
+    double ms() const { return count ? totalMs / count : 0.0; }
+};
+
 // The full-screen copy pass that is the bench's unit of cost, drawn as the effects draw theirs.
 class CopyPass {
 public:
@@ -206,9 +223,10 @@ public:
         return VLMZazever::checkGLError("ShowFrames copy pass");
     }
 
-    // Adds `passes` passes, each drained with glFinish, to the measure; the first call draws a few
-    // unmeasured passes before. The GL state is left as it was, so that the show can go on.
-    void measure(int passes)
+    // Draws `passes` passes, each drained with glFinish, and adds them to `mean`; the first call
+    // draws a few unmeasured passes before. The GL state is left as it was, so that the show can
+    // go on.
+    void measure(int passes, Mean& mean)
     {
         glPushAttrib(GL_ALL_ATTRIB_BITS);
         FBO::bind(nullptr);
@@ -221,37 +239,27 @@ public:
         m_shader.bind();
         m_shader.setTexture0("image", m_image.get());
 
-        const int warmUp = m_passes == 0 ? 10 : 0;
+        const int warmUp = m_warm ? 0 : 10;
+        m_warm = true;
         for (int i = 0; i < warmUp + passes; ++i) {
             glFinish();
             const Clock::time_point start = Clock::now();
             drawFullscreenQuad();
             glFinish();
             if (i >= warmUp)
-                m_totalMs += msSince(start);
+                mean.add(msSince(start));
         }
-        m_passes += passes;
 
         m_shader.unbind();
         glUseProgram(static_cast<GLuint>(program));
         glPopAttrib();
     }
 
-    double totalMs() const { return m_totalMs; }
-    int passes() const { return m_passes; }
-
 private:
     Shader m_shader;
     std::unique_ptr<Texture> m_image;
-    double m_totalMs = 0.0;
-    int m_passes = 0;
+    bool m_warm = false;
 };
-
-// The mean pass of the measures taken since `totalMs` and `passes` were read from it.
-double meanSince(const CopyPass& copy, double totalMs, int passes)
-{
-    return copy.passes() > passes ? (copy.totalMs() - totalMs) / (copy.passes() - passes) : 0.0;
-}
 
 double peakResidentMb()
 {
@@ -350,16 +358,18 @@ int main(int argc, char** argv)
             stats.group->m_effect = on ? stats.timed.get() : stats.timed->real();
     };
 
-    // The unit is measured right before the first measured frame, among the frames and after
-    // them, so that it shares the machine's ups and downs with them.
+    // The unit is measured among the frames and after them, so that it shares the machine's ups
+    // and downs with them: a round after the first second of frames, a few passes after each
+    // further second and a round after the last frame. Not before the first frame: the driver
+    // is then still busy with the shaders the loader built, and passes take longer.
     const int kCopyPasses = 200;
     const int kCopyPassesPerSecond = 10;
     auto copy = std::make_unique<CopyPass>();
     if (!copy->init())
         return shutDown(loader, 1);
-    double copyBefore = 0.0;
-    double beforeTotalMs = 0.0;
-    int beforePasses = 0;
+    Mean copyFirst;
+    Mean copyAmong;
+    Mean copyLast;
 
     // The frame loop of the Demo, one fixed step of show time per frame.
     const unsigned baseTicks = g_ticks;
@@ -369,7 +379,7 @@ int main(int argc, char** argv)
     for (unsigned long frameIndex = 0; !stopped; ++frameIndex) {
         g_ticks = baseTicks + static_cast<unsigned>(frameIndex * 1000ul / 60ul);
         Timer* timer = VLMZazever::timer;
-        Clock::time_point start = Clock::now();
+        const Clock::time_point start = Clock::now();
         timer->update();
         const unsigned time = timer->getTime();
         const unsigned row = timer->getRow();
@@ -379,13 +389,8 @@ int main(int argc, char** argv)
         const bool measured = time >= from;
         if (measured && !timing) {
             timing = true;
-            copy->measure(kCopyPasses);
-            beforeTotalMs = copy->totalMs();
-            beforePasses = copy->passes();
-            copyBefore = beforeTotalMs / beforePasses;
             if (options.breakdown)
                 timeInstances(true);
-            start = Clock::now();
         }
         beginFrame();
         stopped = stopAsked() || stopped;
@@ -406,8 +411,10 @@ int main(int argc, char** argv)
         if (!measured)
             continue;
         frames.push_back({time, msSince(start), clearsMs});
-        if (frames.size() % 60 == 0)
-            copy->measure(kCopyPassesPerSecond);
+        if (frames.size() == 60)
+            copy->measure(kCopyPasses, copyFirst);
+        else if (frames.size() % 60 == 0)
+            copy->measure(kCopyPassesPerSecond, copyAmong);
         for (InstanceStats& stats : instances) {
             double ms = 0.0;
             if (stats.timed->takeFrame(ms)) {
@@ -419,14 +426,13 @@ int main(int argc, char** argv)
     timeInstances(false);
     const bool glOk = VLMZazever::checkGLError("ShowFrames");
 
-    const double copyDuring = meanSince(*copy, beforeTotalMs, beforePasses);
-    const double afterTotalMs = copy->totalMs();
-    const int afterPasses = copy->passes();
-    copy->measure(kCopyPasses);
-    const double copyAfter = meanSince(*copy, afterTotalMs, afterPasses);
-    const double copyMs = copy->totalMs() / copy->passes();
-    const int copyPasses = copy->passes();
+    copy->measure(kCopyPasses, copyLast);
     copy.reset();
+    Mean copyAll;
+    copyAll.add(copyFirst);
+    copyAll.add(copyAmong);
+    copyAll.add(copyLast);
+    const double copyMs = copyAll.ms();
     const double peakMb = peakResidentMb();
 
     auto figure = [copyMs](const char* label, double ms) {
@@ -438,8 +444,10 @@ int main(int argc, char** argv)
     if (stopped)
         std::printf("  stopped early, at %s\n", timeText(VLMZazever::timer->getTime()).c_str());
     std::printf("  renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("  copy pass %dx%d: %.4f ms, the mean of %d (before the frames %.4f, among them %.4f, after %.4f)\n",
-                kWidth, kHeight, copyMs, copyPasses, copyBefore, copyDuring, copyAfter);
+    std::printf("  copy pass %dx%d: %.4f ms, the mean of %d (%d after the first second: %.4f, %d among the later"
+                " frames: %.4f, %d after the last: %.4f)\n",
+                kWidth, kHeight, copyMs, copyAll.count, copyFirst.count, copyFirst.ms(), copyAmong.count,
+                copyAmong.ms(), copyLast.count, copyLast.ms());
     std::printf("  load, start to first frame: %.1f ms\n", loadMs);
     std::printf("  peak resident memory: %.1f MB\n", peakMb);
     // Other work on the machine shows in every figure but the copy passes least.
