@@ -11,6 +11,9 @@
 #include "zazever/gl/ScreenSettings.h"
 #include "zazever/loading/ResourceLoader.h"
 #include "zazever/timeline/TrackManager.h"
+#include "tests/support/ConnectDisplay.h"
+
+#include <SDL/SDL.h>
 
 #include <iostream>
 
@@ -20,7 +23,13 @@ bool loadShow(ScreenSettings& settings, ResourceLoader& loader, const char* prog
     VLMZazever::shaderCache = new BrivaneShaderCache();
     VLMZazever::resources = new BrivaneResources();
     initFileSystem(FILE_MODE_ARCHIVE);
-    bool ok = loader.createDataPools() && loader.openScreen(&settings, "Vellmar Zazevertem");
+    bool ok = loader.createDataPools();
+    // Connected first, the tools (run by the test suite too) cannot meet an X server that resets.
+    if (ok && !zztest::connectDisplay()) {
+        std::cerr << program << ": no display: " << SDL_GetError() << std::endl;
+        ok = false;
+    }
+    ok = ok && loader.openScreen(&settings, "Vellmar Zazevertem");
     if (ok && (glewInit() != GLEW_OK || !GLEW_VERSION_2_0)) {
         std::cerr << program << ": no OpenGL 2.0" << std::endl;
         ok = false;
