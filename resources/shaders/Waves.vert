@@ -1,8 +1,8 @@
-varying vec3 eyePos;
+varying float fog;
 
 void main()
 {
-    eyePos = (gl_ModelViewMatrix * gl_Vertex).xyz;
+    fog = clamp(length((gl_ModelViewMatrix * gl_Vertex).xyz) / 110.0, 0.0, 1.0);
     gl_TexCoord[0] = gl_MultiTexCoord0;
     gl_Position = ftransform();
 }
