@@ -1,6 +1,7 @@
 #include "production/effects/UnderwaterEffect.h"
 
 #include "production/effects/PerlinPath.h"
+#include "production/effects/TexelCopy.h"
 #include "zazever/gl/Camera.h"
 #include "zazever/gl/FBO.h"
 #include "zazever/base/OpenGL.h"
@@ -339,13 +340,18 @@ void UnderwaterEffect::draw(unsigned timeMs, unsigned deltaMs, FBO* target)
     // Edges.
     FBO::bind(m_offscreen1);
     FBO::setDirty(m_offscreen1);
-    m_laplaceShader->bind();
-    m_laplaceShader->setTexture0("Texture", m_offscreen0->getTexture(0));
-    m_laplaceShader->setUniform1f("viewportStep", kViewportStep);
-    m_laplaceShader->setUniform1f("contrast", 2.0f);
-    m_laplaceShader->setUniform3f("color", 1.0f, 1.0f, 1.0f);
-    FBO::draw(m_offscreen0);
-    m_laplaceShader->unbind();
+    {
+        // The taps lie whole texels apart only where the step of 1/1024 is a whole texel.
+        const bool wholeTexels = m_offscreen0->getWidth() % 1024 == 0 && m_offscreen0->getHeight() % 1024 == 0;
+        NearestSampling nearest(m_offscreen0->getTexture(0), wholeTexels && texelForTexel(m_offscreen0, m_offscreen1));
+        m_laplaceShader->bind();
+        m_laplaceShader->setTexture0("Texture", m_offscreen0->getTexture(0));
+        m_laplaceShader->setUniform1f("viewportStep", kViewportStep);
+        m_laplaceShader->setUniform1f("contrast", 2.0f);
+        m_laplaceShader->setUniform3f("color", 1.0f, 1.0f, 1.0f);
+        FBO::draw(m_offscreen0);
+        m_laplaceShader->unbind();
+    }
 
     // The result.
     FBO::bind(target);
