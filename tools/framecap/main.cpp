@@ -19,18 +19,11 @@
 // at that frame rate. Each requested TIME is hit exactly. Exit code 0 when everything asked for
 // was written and every check passed.
 #include "Frame.h"
+#include "Show.h"
 
-#include "production/BrivaneProgressBar.h"
-#include "production/BrivaneResources.h"
-#include "production/BrivaneShaderCache.h"
-#include "zazever/gl/DataFBOPool.h"
-#include "zazever/gl/FBO.h"
-#include "zazever/files/FileSystem.h"
-#include "zazever/base/OpenGL.h"
-#include "zazever/loading/ResourceLoader.h"
 #include "zazever/gl/ScreenSettings.h"
+#include "zazever/loading/ResourceLoader.h"
 #include "zazever/base/TimeCode.h"
-#include "zazever/timeline/TrackManager.h"
 #include "zazever/base/VLMZazever.h"
 
 #include <SDL/SDL.h>
@@ -112,40 +105,6 @@ std::string frameName(const std::string& time)
     return name;
 }
 
-// The start-up of the program up to the sound: the show is in the pools and on the timeline.
-bool loadShow(ScreenSettings& settings, ResourceLoader& loader)
-{
-    VLMZazever::progressBar = new BrivaneProgressBar();
-    VLMZazever::shaderCache = new BrivaneShaderCache();
-    VLMZazever::resources = new BrivaneResources();
-    initFileSystem(FILE_MODE_ARCHIVE);
-    bool ok = loader.createDataPools() && loader.openScreen(&settings, "Vellmar Zazevertem");
-    if (ok && (glewInit() != GLEW_OK || !GLEW_VERSION_2_0)) {
-        std::cerr << "framecap: no OpenGL 2.0" << std::endl;
-        ok = false;
-    }
-    ok = ok && loader.loadResources() && loader.setupEffects() && loader.createTrackData();
-    closeFileSystem();
-    if (!ok)
-        std::cerr << "framecap: the show did not load: " << loader.getMessage() << std::endl;
-    return ok;
-}
-
-// One frame as the frame loop draws it, left in the back buffer.
-void drawFrame(unsigned timeMs, unsigned deltaMs)
-{
-    FBO::bind(nullptr);
-    const unsigned row = timeMs * 20u / 1000u;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    VLMZazever::screenSettings->apply();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    VLMZazever::tracks->update(timeMs, row, deltaMs);
-    VLMZazever::fboDataPool->clearDirtyFBOs();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -167,17 +126,13 @@ int main(int argc, char** argv)
     settings.setVSync(false);
     settings.m_quality = options.quality;
     ResourceLoader loader;
-    if (!loadShow(settings, loader)) {
+    if (!loadShow(settings, loader, "framecap")) {
         loader.deletePools();
         VLMZazever::shutdown();
         return 1;
     }
 
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glDisable(GL_LIGHTING);
+    setUpFrameDrawing();
 
     bool ok = true;
     std::vector<std::pair<unsigned, std::string>> wanted;
@@ -195,7 +150,7 @@ int main(int argc, char** argv)
     unsigned previous = t;
     size_t next = 0;
     while (next < wanted.size()) {
-        drawFrame(t, t - previous);
+        drawFrame(t, t * 20u / 1000u, t - previous);
         while (next < wanted.size() && wanted[next].first == t) {
             Frame frame = Frame::readBack(options.width, options.height);
             const std::string name = frameName(wanted[next].second);
