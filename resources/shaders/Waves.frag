@@ -8,7 +8,7 @@ uniform float scroll0;
 uniform float scroll1;
 uniform float scroll2;
 
-varying float fog;
+varying vec3 eyePos;
 
 void main()
 {
@@ -24,7 +24,7 @@ void main()
     float g4 = g2 * g2;
     float g8 = g4 * g4;
     float g16 = g8 * g8;
-    float s = max(dot(n, vec3(0.2822, 0.1881, 0.9407)), 0.0);
+    float s = max(dot(n, normalize(vec3(0.3, 0.2, 1.0))), 0.0);
     float s2 = s * s;
     float s4 = s2 * s2;
     float s8 = s4 * s4;
@@ -32,5 +32,6 @@ void main()
     float s32 = s16 * s16;
     float glint = g16 * g8 * 0.6 + s32 * s16 * s8 * s4;
     vec3 colour = surface * 0.55 + vec3(0.6, 0.85, 1.0) * glint * 0.6;
+    float fog = clamp(length(eyePos) / 110.0, 0.0, 1.0);
     gl_FragColor = vec4(mix(colour, vec3(0.01, 0.06, 0.10), fog), 1.0);
 }

@@ -1,8 +1,8 @@
-varying float fog;
+varying vec3 eyePos;
 
 void main()
 {
-    fog = clamp(length((gl_ModelViewMatrix * gl_Vertex).xyz) / 110.0, 0.0, 1.0);
+    eyePos = (gl_ModelViewMatrix * gl_Vertex).xyz;
     gl_TexCoord[0] = gl_MultiTexCoord0;
     gl_Position = ftransform();
 }
