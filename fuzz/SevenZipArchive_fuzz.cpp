@@ -1,7 +1,8 @@
 // Damaged archives through the 7z wrapper. At start-up the real archiver packs a small tree
 // twice (one block per file, and solid); each input then either is an archive of its own or
 // edits one of those two (byte flips, then a cut). Whatever the damage, opening either fails
-// or lists entries, and an entry that extracts fills exactly its recorded size, no more.
+// or lists entries, an entry that extracts fills exactly its recorded size, no more, and
+// asking for it again gives the same bytes.
 #include "zazever/files/SevenZipArchive.h"
 
 #include <cstddef>
@@ -93,15 +94,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     if (archiveOpen(path) == 0) {
-        for (const char* name : kNames) {
+        // In archive order, then backwards: the second round gets kept copies or a new pass,
+        // and an entry that extracted twice must give the same bytes both times.
+        std::vector<unsigned char> first[3];
+        bool extracted[3] = {false, false, false};
+        for (int ask = 0; ask < 6; ++ask) {
+            const int which = ask < 3 ? ask : 5 - ask;
+            const char* name = kNames[which];
             int entrySize = archiveFileSize(name);
             // A damaged header may claim any size up to the int limit; keep the fuzzer's memory small.
             if (entrySize < 0 || entrySize > (1 << 22))
                 continue;
             std::vector<unsigned char> buffer(size_t(entrySize) + 1, 0xA5);
-            archiveExtract(name, buffer.data());
+            const bool ok = archiveExtract(name, buffer.data()) == 0;
             if (buffer[entrySize] != 0xA5)
                 __builtin_trap();  // wrote past the recorded size
+            if (ok && extracted[which] && buffer != first[which])
+                __builtin_trap();  // the same entry gave other bytes
+            if (ok && !extracted[which]) {
+                first[which] = buffer;
+                extracted[which] = true;
+            }
         }
     }
     archiveClose();

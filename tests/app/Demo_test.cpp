@@ -4,6 +4,8 @@
 // failure report of a start-up that stops, and a run on the real clock that ends by itself.
 #include "zazever/app/Demo.h"
 
+#include "tests/support/ConnectDisplay.h"
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/Death.h"
 #include "tests/testprod/TestFillEffect.h"
 #include "tests/testprod/TestProduction.h"
@@ -185,6 +187,8 @@ protected:
         settings.setSize(800, 600);  // the launcher's choice; the production's setup overrides it
         settings.setFullscreen(false);
         settings.setVSync(false);
+        // Every run here opens a window; connected first, it cannot meet a resetting X server.
+        ASSERT_TRUE(zztest::connectDisplay()) << SDL_GetError();
     }
 
     void TearDown() override
@@ -245,9 +249,9 @@ TEST_P(DemoEndTime, QuittingFrameIsDrawnAndCounted)
     demo.initGL();
     useSteppedClock(c.stepMs);
 
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     demo.run();
-    const std::vector<std::string> lines = splitLines(testing::internal::GetCapturedStdout());
+    const std::vector<std::string> lines = splitLines(out.text());
 
     EXPECT_EQ(VLMZazever::frameCount, c.frames);
     EXPECT_EQ(production->fill->m_drawCount, c.fillDraws);
@@ -321,9 +325,9 @@ TEST_P(DemoEvents, HandledInTheFrame)
     for (SDL_Event event : c.events)
         ASSERT_EQ(SDL_PushEvent(&event), 0);
 
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     demo.run();
-    const std::vector<std::string> lines = splitLines(testing::internal::GetCapturedStdout());
+    const std::vector<std::string> lines = splitLines(out.text());
 
     EXPECT_EQ(VLMZazever::frameCount, c.frames);
     EXPECT_EQ(lines.size(), c.resized ? 4u : 3u);
@@ -357,7 +361,7 @@ TEST_P(DemoRealRun, EndsByItselfWithACompleteLog)
     production = new TestProduction(true);
     VLMZazever::resources = production;
 
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     {
         Demo demo(0, nullptr);
         demo.init(&settings, GetParam());
@@ -365,7 +369,7 @@ TEST_P(DemoRealRun, EndsByItselfWithACompleteLog)
         demo.run();
         demo.shutdown();
     }
-    const std::vector<std::string> lines = splitLines(testing::internal::GetCapturedStdout());
+    const std::vector<std::string> lines = splitLines(out.text());
 
     expectInOrder(lines, {"[Creating DataPools]", "[Supported OpenGL Extensions]", "GLSL version : ",
                           "[Setting up sound]", "Play : test.mp3", "[Demo Init]", "Duration : ", "FPS = ",
@@ -401,6 +405,7 @@ struct FailureCase {
     bool reachesGlsl;                  // the "GLSL version : " line comes before the failure
     bool clockMade;
     const char* environment = nullptr;  // NAME=value the process must start with
+    int loadMode = FILE_MODE_DISK;
 };
 
 const FailureCase kFailureCases[] = {
@@ -410,6 +415,11 @@ const FailureCase kFailureCases[] = {
     {"TimelineMismatch", false,
      [](const std::string& root) { ASSERT_TRUE(zztest::writeTestTracks(root, true)); },
      {"ResourceLoader : unknown"}, true, false},
+    // Cut inside the first key of "fill", the first record read.
+    {"DamagedTrackData", false,
+     [](const std::string& root) { std::filesystem::resize_file(root + "/resources/tracks/track.data", 10); },
+     {"Corrupt track data 'fill.track': ends inside key 1 of 2"}, true, false},
+    {"UnknownLoadMode", false, [](const std::string&) {}, {"Unknown load mode 7"}, false, false, nullptr, 7},
     {"MissingMusic", true,
      [](const std::string& root) { std::filesystem::remove(root + "/resources/sound/test.mp3"); },
      {"Failed to load sound!", "File : 'test.mp3'"}, true, true},
@@ -434,22 +444,22 @@ TEST_P(DemoStartUpFailure, ReportsAndDrawsNoFrame)
     VLMZazever::resources = production;
     c.breakIt(root);
 
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout startUpLog;
     Demo demo(0, nullptr);
-    EXPECT_FALSE(demo.init(&settings, FILE_MODE_DISK));
+    EXPECT_FALSE(demo.init(&settings, c.loadMode));
     EXPECT_FALSE(demo.isOk());
     EXPECT_EQ(VLMZazever::timer != nullptr, c.clockMade);
-    const std::string startUp = testing::internal::GetCapturedStdout();
+    const std::string startUp = startUpLog.text();
 
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout runLog;
     demo.initGL();
     demo.run();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(runLog.text(), "");
     EXPECT_EQ(VLMZazever::frameCount, 0u);
 
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout reportLog;
     demo.shutdown();
-    const std::vector<std::string> report = splitLines(testing::internal::GetCapturedStdout());
+    const std::vector<std::string> report = splitLines(reportLog.text());
 
     EXPECT_EQ(hasLineStartingWith(splitLines(startUp), "GLSL version : "), c.reachesGlsl);
     std::vector<std::string> head = {"[Shutting Down]", "Message from zazever :", "", "Message from resourceloader"};
@@ -465,6 +475,15 @@ TEST_P(DemoStartUpFailure, ReportsAndDrawsNoFrame)
 
 INSTANTIATE_TEST_SUITE_P(Steps, DemoStartUpFailure, ::testing::ValuesIn(kFailureCases),
                          [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST(Demo, ShutdownWithoutInitDoesNothing)
+{
+    zztest::resetRegistry();
+    Demo demo(0, nullptr);
+    zztest::CapturedStdout out;
+    EXPECT_TRUE(demo.shutdown());
+    EXPECT_EQ(out.text(), "");
+}
 
 TEST(DemoDeathTest, InitWithoutResourceDefinitionAsserts)
 {
@@ -483,7 +502,7 @@ TEST(DemoDeathTest, InitWithoutResourceDefinitionAsserts)
 // as the launcher leaves it, so SDL has put its own signal handlers in place before the Demo's.
 TEST_F(DemoFixture, DISABLED_SignalChildRun)
 {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    ASSERT_TRUE(zztest::connectDisplay()) << SDL_GetError();
     makeProduction("00:00:000", "00:30:000", false);
     Demo demo(0, nullptr);
     ASSERT_TRUE(demo.init(&settings, FILE_MODE_DISK));

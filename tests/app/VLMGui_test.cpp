@@ -3,68 +3,23 @@
 // tools/vlmgui_probe program, drives it with xdotool and reads back what main would read.
 #include "zazever/app/VLMGui.h"
 
+#include "tests/support/XServer.h"
+
 #include <FL/Fl_Choice.H>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <map>
-#include <poll.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 const char* kTitle = "Vellmar Zazever v.1.0";
-
-// An Xvfb of the given "WxHxD" screen on a display number it picks itself.
-class XServer {
-public:
-    explicit XServer(const std::string& screen)
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            const int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (!number.empty())
-            m_display = ":" + number;
-    }
-    ~XServer()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return m_display; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;  // empty when the server did not come up
-};
 
 std::string run(const std::string& command)
 {
@@ -190,7 +145,7 @@ private:
             usleep(50 * 1000);
     }
 
-    XServer m_server;
+    zztest::XServer m_server;
     std::string m_outputPath;
     FILE* m_probe = nullptr;
     std::string m_window;  // X window id of the dialog

@@ -3,11 +3,18 @@
 # 1280 x 720, the launcher driven with xdotool (windowed, quality "Low", "Start!"), the music on
 # SDL's dummy audio driver, to the end of the show. Then the log must tell a clean run.
 #
-#   brivane_run.sh PROGRAM ARCHIVE [LOG]
+#   brivane_run.sh [--cut-tracks] PROGRAM ARCHIVE [LOG]
 # PROGRAM runs in a scratch folder holding ARCHIVE (resources.7z); its log is kept in LOG
 # (default: a file in the scratch folder, printed on failure). With "-" for ARCHIVE the folder
-# has no archive: start-up must fail, report why and end with a non-zero exit code.
+# has no archive: start-up must fail, report why and end with a non-zero exit code. With
+# --cut-tracks the folder holds a copy of ARCHIVE whose resources/tracks/track.data is cut to
+# 10 bytes: start-up must fail naming the damaged record, with exit code 1.
 set -u
+cut_tracks=""
+if [ "$1" = "--cut-tracks" ]; then
+  cut_tracks=1
+  shift
+fi
 program="$(readlink -f "$1")"
 archive="$2"
 work="$(mktemp -d /tmp/brivane_run.XXXXXX)"
@@ -35,7 +42,16 @@ display="$(timeout 10 head -n 1 "$fifo")"
 [ -n "$display" ] || fail "Xvfb did not start"
 export DISPLAY=":$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
-[ "$archive" = "-" ] || ln -s "$(readlink -f "$archive")" "$work/resources.7z"
+if [ -n "$cut_tracks" ]; then
+  # 7z updates a copy in place; the other entries stay as they were packed.
+  cp "$archive" "$work/resources.7z" || fail "cannot copy $archive"
+  7z x -o"$work/cut" "$archive" resources/tracks/track.data >/dev/null || fail "no track.data in $archive"
+  truncate -s 10 "$work/cut/resources/tracks/track.data"
+  (cd "$work/cut" && 7z u -ms=off -mx=9 "$work/resources.7z" resources/tracks/track.data >/dev/null) ||
+    fail "cannot update the archive"
+elif [ "$archive" != "-" ]; then
+  ln -s "$(readlink -f "$archive")" "$work/resources.7z"
+fi
 (cd "$work" && exec "$program") >"$log" 2>&1 &
 app_pid=$!
 
@@ -60,6 +76,20 @@ done
 wait "$app_pid"
 status=$?
 app_pid=""
+
+if [ -n "$cut_tracks" ]; then
+  [ "$status" -eq 1 ] || fail "a start-up on damaged track data ended with exit code $status"
+  # The report: the line after "Message from resourceloader" is the reader's.
+  message="$(sed -n '/^Message from resourceloader$/{n;p;}' "$log")"
+  case "$message" in
+    "Corrupt track data '"*) ;;
+    *) fail "the report does not name the damage: '$message'" ;;
+  esac
+  grep -qxF "[Application End]" "$log" || fail "no orderly shutdown"
+  grep -q "^Duration : " "$log" && fail "the show ran on damaged data"
+  echo "start-up refused the damaged track data, exit code 1: $message"
+  exit 0
+fi
 
 if [ "$archive" = "-" ]; then
   [ "$status" -ne 0 ] || fail "a failed start-up ended with exit code 0"

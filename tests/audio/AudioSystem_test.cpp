@@ -4,6 +4,7 @@
 #include "zazever/audio/AudioSound.h"
 #include "zazever/audio/AudioSystem.h"
 
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/TestMusic.h"
 
 #include <SDL/SDL.h>
@@ -31,9 +32,9 @@ protected:
 
     void SetUp() override {
         ASSERT_EQ(AudioSystem::create(&m_system), AUDIO_OK);
-        testing::internal::CaptureStdout();
+        zztest::CapturedStdout captured;
         const int r = m_system->init(4);
-        m_initOutput = testing::internal::GetCapturedStdout();
+        m_initOutput = captured.text();
         ASSERT_EQ(r, AUDIO_OK);
     }
     void TearDown() override {
@@ -236,9 +237,9 @@ TEST(AudioSystemDevice, TheDeviceReceivesTheDecodedMusic) {
 
     AudioSystem* system = nullptr;
     AudioSystem::create(&system);
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     const int r = system->init(2);
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = captured.text();
     if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");
     ASSERT_EQ(r, AUDIO_OK);

@@ -5,6 +5,7 @@
 #include "zazever/audio/AudioChannel.h"
 #include "zazever/files/FileSystem.h"
 
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/Death.h"
 #include "tests/support/TestArchive.h"
 #include "tests/support/TestMusic.h"
@@ -37,9 +38,9 @@ protected:
 
     // Runs init with standard output captured into m_output.
     bool initCaptured(FMODTimer& timer) {
-        testing::internal::CaptureStdout();
+        zztest::CapturedStdout captured;
         const bool ok = timer.init();
-        m_output = testing::internal::GetCapturedStdout();
+        m_output = captured.text();
         return ok;
     }
 

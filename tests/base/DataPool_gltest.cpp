@@ -10,6 +10,7 @@
 #include "zazever/gl/Shader.h"
 #include "zazever/gl/Texture.h"
 #include "zazever/base/VLMZazever.h"
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/GLTest.h"
 
 #include <memory>
@@ -51,9 +52,9 @@ using DataShaderPoolTest = zztest::GLTest;
 TEST_F(DataShaderPoolTest, EmptyPoolDumpsEmptyAndPrintsItsCount)
 {
     DataShaderPool pool;
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     EXPECT_EQ(pool.toString(), "ShaderPool {\n<Empty>\n}\n");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Shaders in pool : 0\n");
+    EXPECT_EQ(captured.text(), "Shaders in pool : 0\n");
     EXPECT_EQ(pool.getShader("missing"), nullptr);
     EXPECT_FALSE(pool.shaderExists("missing"));
     EXPECT_EQ(pool.size(), 0);
@@ -66,9 +67,9 @@ TEST_F(DataShaderPoolTest, DumpListsEntriesInAliasOrder)
     Shader* a = linkedShader();
     pool.addShader("b", b);
     pool.addShader("a", a);
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     EXPECT_EQ(pool.toString(), "ShaderPool {\n  a = " + a->toString() + "\n  b = " + b->toString() + "\n}\n");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Shaders in pool : 2\n");
+    EXPECT_EQ(captured.text(), "Shaders in pool : 2\n");
     EXPECT_EQ(pool.size(), 2);
     EXPECT_EQ(pool.getShader("a"), a);
 }
@@ -104,9 +105,9 @@ TEST_F(DataTexturePoolTest, DumpOfOne256SquareTextureOf32Bits)
               "    numTextures = 1\n"
               "    big = " + t->toString() +
               "}\n");
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     pool.reset();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Dispose texturePool]\n");
+    EXPECT_EQ(captured.text(), "[Dispose texturePool]\n");
 }
 
 TEST_F(DataTexturePoolTest, ReaddingAnAliasCountsTwiceListsOnceAndDeletesTheOldTexture)
@@ -132,15 +133,15 @@ TEST_F(DataTexturePoolTest, ReaddingAnAliasCountsTwiceListsOnceAndDeletesTheOldT
               "}\n");
 
     const GLuint secondId = second->getId();
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     pool.reset();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Dispose texturePool]\n");
+    EXPECT_EQ(captured.text(), "[Dispose texturePool]\n");
     EXPECT_FALSE(glIsTexture(secondId));
 }
 
 TEST_F(DataTexturePoolTest, LookupsByAliasAndByFileName)
 {
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     {
         DataTexturePool pool;
         Texture* b = texture("b.png", 1, 1, 24);
@@ -174,7 +175,7 @@ TEST_F(DataTexturePoolTest, LookupsByAliasAndByFileName)
         EXPECT_EQ(pool.getTexture("wrapped")->getFileName(), "wrapped.png");
         EXPECT_EQ(pool.getTextureIdByFileName("wrapped.png"), id);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Dispose texturePool]\n");
+    EXPECT_EQ(captured.text(), "[Dispose texturePool]\n");
 }
 
 class DataFBOPoolTest : public zztest::GLTest {
@@ -225,10 +226,10 @@ protected:
 TEST_F(DataFBOPoolTest, MissingAliasPrintsOncePerLookupAndYieldsNull)
 {
     DataFBOPool pool;
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     EXPECT_EQ(pool.getFBO("glow"), nullptr);
     EXPECT_EQ(pool.getFBO("glow"), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.text(),
               "FBO::getFBO(glow) cannot find the requested VBO\n"
               "FBO::getFBO(glow) cannot find the requested VBO\n");
     EXPECT_FALSE(pool.fboExists("glow"));

@@ -5,6 +5,8 @@
 
 #include "zazever/base/Binary.h"
 
+#include "tests/support/CapturedStdout.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,12 +29,12 @@ TEST(DataBinaryPool, LookupsOfMissingAliasesYieldNullAndNeverInsert)
     EXPECT_EQ(pool.size(), 0);
     for (int i : {-1, 0, 1})
         EXPECT_EQ(pool.getBinaryByIndex(i), nullptr) << i;
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     {
         DataBinaryPool empty;
         EXPECT_EQ(empty.toString(), "DataBinaryPool {\n    num3dObjects = 0\n}\n");
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Dispose binaryPool]\n");
+    EXPECT_EQ(captured.text(), "[Dispose binaryPool]\n");
 }
 
 TEST(DataBinaryPool, EntriesInAliasOrderAndTheDump)
@@ -58,9 +60,9 @@ TEST(DataBinaryPool, EntriesInAliasOrderAndTheDump)
               "    aa = Binary { size = 0 }\n"
               "    b = Binary { size = 2 }\n"
               "}\n");
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     pool.reset();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Dispose binaryPool]\n");
+    EXPECT_EQ(captured.text(), "[Dispose binaryPool]\n");
 }
 
 TEST(DataBinaryPool, ReaddingAnAliasReplacesWithoutLeakAndTheWalkStopsAtTheEntries)

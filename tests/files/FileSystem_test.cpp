@@ -6,6 +6,7 @@
 
 #include "zazever/base/Binary.h"
 #include "zazever/base/File.h"
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/RunFolder.h"
 #include "tests/support/TestArchive.h"
 
@@ -116,10 +117,10 @@ TEST_F(FileSystemTest, LooseNamesLeavingTheResourcesFolderAreRefusedWithAMessage
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::internal::CaptureStdout();
+        zztest::CapturedStdout out;
         std::unique_ptr<File> file(loadFile(c.name, FILE_MODE_DISK));
         std::unique_ptr<Binary> binary(loadBinaryFile(c.name, FILE_MODE_DISK));
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = out.text();
         const std::string line = "Refused to load '" + c.name + "': the name leads outside the resources folder\n";
         if (c.refused) {
             EXPECT_FALSE(file->isOk());
@@ -136,9 +137,9 @@ TEST_F(FileSystemTest, LooseNamesLeavingTheResourcesFolderAreRefusedWithAMessage
 TEST_F(FileSystemTest, MissingOrClosedArchiveMakesEveryLookupFail)
 {
     fs::remove(m_folder.run + "/resources.7z");
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     initFileSystem(FILE_MODE_ARCHIVE);
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = out.text();
     EXPECT_EQ(log.rfind("Archive 'resources.7z' cannot be opened: ", 0), 0u) << log;
     EXPECT_EQ(loadMode, FILE_MODE_ARCHIVE);
     std::unique_ptr<File> file(loadFile("resources/misc/data.bin"));
@@ -169,11 +170,11 @@ TEST_F(FileSystemTest, UnknownModesYieldNull)
 TEST_F(FileSystemTest, VerboseLoadingPrintsOneLinePerFileUntilTheFileSystemIsSetUp)
 {
     verboseLoading = true;
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     delete loadFile("resources/misc/data.bin");
     delete loadTextFile("resources/shaders/a.vert");
     delete loadBinaryFile("resources/misc/empty.bin");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out.text(),
               "Loading file : resources/misc/data.bin\n"
               "Loading text file : resources/shaders/a.vert\n"
               "Loading binary file : resources/misc/empty.bin\n");

@@ -1,12 +1,16 @@
 // The 7z wrapper against archives packed by the real archiver: exact-name lookup, whole-entry
-// extraction in both block layouts, and damaged or oversized archives failing cleanly.
+// extraction in every block layout and method whatever the order entries are asked in, and
+// damaged or oversized archives failing cleanly.
 #include "zazever/files/SevenZipArchive.h"
 
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/TestArchive.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,25 +74,60 @@ std::string extract(const std::string& name)
     return shown(std::string(buffer.begin(), buffer.begin() + size));
 }
 
+// Every entry of the fixture's tree, in no particular order.
+struct Content {
+    const char* name;
+    std::string bytes;
+};
+
+std::string shaderText()
+{
+    std::string s;
+    for (int i = 0; i < 100; ++i)
+        s += "uniform vec4 colour" + std::to_string(i) + ";\n";
+    return s;
+}
+
+const std::vector<Content> kContents = {
+    {"resources/graphics/x.png", kPicture},
+    {"resources/misc/empty.bin", ""},
+    {"resources/misc/data.bin", kData},
+    {"resources\\graphics\\back.png", "back"},
+    {"resources/shaders/a.vert", shaderText()},
+    {"resources/tracks/show.dat", noise(300)},
+};
+
+struct Packing {
+    const char* what;
+    ArchiveLayout layout;
+};
+
+const std::vector<Packing> kPackings = {
+    {"one block per file", ArchiveLayout::OneBlockPerFile}, {"solid LZMA2", ArchiveLayout::Solid},
+    {"solid PPMd", ArchiveLayout::SolidPPMd},               {"solid BZip2", ArchiveLayout::SolidBZip2},
+    {"solid Deflate", ArchiveLayout::SolidDeflate},
+};
+
 class ArchiveFixture {
 public:
     ArchiveFixture()
     {
         root = makeFolder();
         src = root + "/src";
-        EXPECT_TRUE(zztest::writeTestFile(src + "/resources/graphics/x.png", kPicture));
-        EXPECT_TRUE(zztest::writeTestFile(src + "/resources/misc/empty.bin", ""));
-        EXPECT_TRUE(zztest::writeTestFile(src + "/resources/misc/data.bin", kData));
         // On Linux a backslash is an ordinary file-name character: 7z stores the name as it is.
-        EXPECT_TRUE(zztest::writeTestFile(src + "/resources\\graphics\\back.png", "back"));
-        plain = root + "/plain.7z";
-        solid = root + "/solid.7z";
-        EXPECT_TRUE(zztest::buildTestArchive(src, plain, ArchiveLayout::OneBlockPerFile));
-        EXPECT_TRUE(zztest::buildTestArchive(src, solid, ArchiveLayout::Solid));
+        for (const Content& c : kContents)
+            EXPECT_TRUE(zztest::writeTestFile(src + "/" + c.name, c.bytes));
+        for (const Packing& p : kPackings) {
+            archives.push_back(root + "/" + std::to_string(archives.size()) + ".7z");
+            EXPECT_TRUE(zztest::buildTestArchive(src, archives.back(), p.layout)) << p.what;
+        }
+        plain = archives[0];
+        solid = archives[1];
     }
     ~ArchiveFixture() { fs::remove_all(root); }
 
     std::string root, src, plain, solid;
+    std::vector<std::string> archives;  // one per packing of kPackings
 };
 
 ArchiveFixture* g_fixture = nullptr;
@@ -110,7 +149,7 @@ struct NameCase {
     std::string bytes;
 };
 
-TEST_F(SevenZipArchiveTest, FindsEntriesByExactNameInBothLayouts)
+TEST_F(SevenZipArchiveTest, FindsEntriesByExactNameInEveryPacking)
 {
     const std::vector<NameCase> cases = {
         {"resources/graphics/x.png", true, kPicture},
@@ -127,10 +166,10 @@ TEST_F(SevenZipArchiveTest, FindsEntriesByExactNameInBothLayouts)
         {"resources/graphics/missing.png", false, ""},
         {"", false, ""},
     };
-    for (const std::string& path : {g_fixture->plain, g_fixture->solid}) {
-        ASSERT_EQ(archiveOpen(path), 0) << path;
+    for (size_t i = 0; i < kPackings.size(); ++i) {
+        ASSERT_EQ(archiveOpen(g_fixture->archives[i]), 0) << kPackings[i].what;
         for (const NameCase& c : cases) {
-            SCOPED_TRACE(path + " : '" + c.name + "'");
+            SCOPED_TRACE(std::string(kPackings[i].what) + " : '" + c.name + "'");
             EXPECT_EQ(archiveFind(c.name) >= 0, c.found);
             EXPECT_EQ(archiveFileSize(c.name), c.found ? int(c.bytes.size()) : -1);
             EXPECT_EQ(extract(c.name), c.found ? shown(c.bytes) : "<size -1>");
@@ -138,11 +177,66 @@ TEST_F(SevenZipArchiveTest, FindsEntriesByExactNameInBothLayouts)
                 EXPECT_EQ(archiveExtract(c.name, nullptr), 1);
             }
         }
-        // Extraction keeps nothing between calls: the same entry twice, out of archive order.
-        EXPECT_EQ(extract("resources/misc/data.bin"), shown(kData));
-        EXPECT_EQ(extract("resources/graphics/x.png"), shown(kPicture));
-        EXPECT_EQ(extract("resources/misc/data.bin"), shown(kData));
         archiveClose();
+    }
+}
+
+// Extractions share one decoding pass that keeps what it decodes: entries asked for behind
+// the pass, ahead of it and again must all come out whole.
+TEST_F(SevenZipArchiveTest, EveryPackingGivesEveryEntryInAnyOrder)
+{
+    std::vector<const Content*> order;
+    for (const Content& c : kContents)
+        order.push_back(&c);
+    for (auto c = kContents.rbegin(); c != kContents.rend(); ++c)
+        order.push_back(&*c);
+    order.push_back(&kContents[2]);
+    for (size_t i = 0; i < kPackings.size(); ++i) {
+        ASSERT_EQ(archiveOpen(g_fixture->archives[i]), 0) << kPackings[i].what;
+        zztest::CapturedStdout out;
+        for (const Content* c : order)
+            EXPECT_EQ(extract(c->name), shown(c->bytes)) << kPackings[i].what << " : " << c->name;
+        EXPECT_EQ(out.text(), "") << kPackings[i].what;
+        // A new archive starts with nothing kept from the old one.
+        ASSERT_EQ(archiveOpen(g_fixture->archives[i]), 0);
+        EXPECT_EQ(extract(kContents[2].name), shown(kContents[2].bytes)) << kPackings[i].what;
+        archiveClose();
+    }
+}
+
+// The pass keeps at most 128 MiB; an entry that did not fit is decoded again by a new pass
+// when asked for after the pass went by it.
+TEST_F(SevenZipArchiveTest, EntriesBeyondWhatThePassKeepsStillExtractInAnyOrder)
+{
+    struct Big {
+        const char* name;
+        const char* tag;  // the first bytes, which tell the entries apart
+        size_t size;
+        char fill;
+    };
+    const std::vector<Big> bigs = {
+        {"resources/misc/big1.bin", "big1", size_t(100) << 20, 'a'},
+        {"resources/misc/big2.bin", "big2", size_t(40) << 20, 'b'},
+        {"resources/misc/small.txt", "sm", 5, 's'},
+    };
+    auto bytesOf = [](const Big& b) { return std::string(b.tag) + std::string(b.size - std::strlen(b.tag), b.fill); };
+    const std::string tree = g_fixture->root + "/big";
+    for (const Big& b : bigs)
+        ASSERT_TRUE(zztest::writeTestFile(tree + "/" + b.name, bytesOf(b)));
+    const std::string path = g_fixture->root + "/big.7z";
+    const std::string command = "cd '" + tree + "' && 7z a -ms=on -mx=1 -bd -y -r '" + path + "' '*' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    fs::remove_all(tree);
+    ASSERT_EQ(archiveOpen(path), 0);
+    for (int round = 0; round < 2; ++round) {
+        for (auto b = bigs.rbegin(); b != bigs.rend(); ++b) {
+            SCOPED_TRACE(std::string(b->name) + ", round " + std::to_string(round));
+            ASSERT_EQ(archiveFileSize(b->name), int(b->size));
+            std::vector<unsigned char> buffer(b->size, 0);
+            ASSERT_EQ(archiveExtract(b->name, buffer.data()), 0);
+            const std::string expected = bytesOf(*b);
+            EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), expected.begin()));
+        }
     }
 }
 
@@ -201,10 +295,10 @@ TEST_F(SevenZipArchiveTest, DamagedArchivesFailWithAMessage)
         SCOPED_TRACE(c.what);
         const std::string path = g_fixture->root + "/damaged.7z";
         ASSERT_TRUE(zztest::writeTestFile(path, c.damage(good)));
-        testing::internal::CaptureStdout();
+        zztest::CapturedStdout out;
         int opened = archiveOpen(path);
         std::string data = extract("resources/misc/data.bin");
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = out.text();
         EXPECT_EQ(opened == 0, c.opens);
         EXPECT_EQ(data, c.opens ? "<extract failed>" : "<size -1>");
         EXPECT_NE(log.find(c.opens ? "Archive entry 'resources/misc/data.bin' cannot be extracted: "
@@ -212,6 +306,57 @@ TEST_F(SevenZipArchiveTest, DamagedArchivesFailWithAMessage)
                   std::string::npos)
             << log;
         archiveClose();
+        archiveClose();
+    }
+}
+
+// One damaged entry: in an archive of one block per file it fails alone and only when asked
+// for, although the pass meets it on its way to the others; in a solid block the entries
+// decoded after the damage fail too, each with a message naming it. No entry ever comes out
+// with other bytes than were packed.
+TEST_F(SevenZipArchiveTest, ADamagedEntryFailsWhenAskedForAndSparesWhatItCan)
+{
+    struct Case {
+        const char* what;
+        std::string archive;
+        bool othersIntact;
+    };
+    const std::vector<Case> cases = {
+        {"one block per file", g_fixture->plain, true},
+        {"solid", g_fixture->solid, false},
+    };
+    const std::string damagedName = "resources/misc/data.bin";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string good = readAll(c.archive);
+        ASSERT_GT(good.size(), 32u + 20000u);
+        const std::string path = g_fixture->root + "/damaged.7z";
+        ASSERT_TRUE(zztest::writeTestFile(path, flipByteAt(good, 32 + 20000)));
+        ASSERT_EQ(archiveOpen(path), 0);
+        zztest::CapturedStdout out;
+        std::vector<std::string> failed;
+        for (int round = 0; round < 2; ++round) {
+            for (const Content& e : kContents) {
+                if (e.name == damagedName)
+                    continue;
+                const std::string got = extract(e.name);
+                if (got != shown(e.bytes)) {
+                    EXPECT_EQ(got, "<extract failed>") << e.name;
+                    failed.push_back(e.name);
+                }
+            }
+        }
+        const std::string log = out.text();
+        if (c.othersIntact) {
+            EXPECT_EQ(log, "");
+        }
+        for (const std::string& name : failed) {
+            EXPECT_FALSE(c.othersIntact) << name;
+            EXPECT_NE(log.find("Archive entry '" + name + "' cannot be extracted: "), std::string::npos) << log;
+        }
+        zztest::CapturedStdout damaged;
+        EXPECT_EQ(extract(damagedName), "<extract failed>");
+        EXPECT_EQ(damaged.text().rfind("Archive entry '" + damagedName + "' cannot be extracted: ", 0), 0u);
         archiveClose();
     }
 }
@@ -228,9 +373,9 @@ TEST_F(SevenZipArchiveTest, MissingOrUnreadableArchiveFailsWithAMessage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        testing::internal::CaptureStdout();
+        zztest::CapturedStdout out;
         EXPECT_EQ(archiveOpen(c.path), 1);
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = out.text();
         EXPECT_EQ(log.rfind("Archive '" + c.path + "' " + c.message, 0), 0u) << log;
         EXPECT_EQ(archiveFileSize("resources/graphics/x.png"), -1);
         archiveClose();
@@ -247,11 +392,11 @@ TEST_F(SevenZipArchiveTest, EntryTooLargeForAnIntIsRefusedWithoutDecoding)
     ASSERT_EQ(std::system(command.c_str()), 0);
     ASSERT_EQ(archiveOpen(path), 0);
     EXPECT_GE(archiveFind("resources/misc/huge.bin"), 0);
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     int size = archiveFileSize("resources/misc/huge.bin");
     unsigned char byte = 0;
     int extracted = archiveExtract("resources/misc/huge.bin", &byte);
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = out.text();
     EXPECT_EQ(size, -1);
     EXPECT_EQ(extracted, 1);
     EXPECT_NE(log.find("Archive entry 'resources/misc/huge.bin' is too large to load (2147483664 bytes)"),

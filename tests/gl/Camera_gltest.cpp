@@ -1,13 +1,12 @@
 #include "zazever/gl/Camera.h"
 
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/GLTest.h"
 
 #include <cmath>
 
 namespace {
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 struct Matrix16 {
     GLfloat m[16];
@@ -207,9 +206,9 @@ TEST(CameraPrintTest, PrintsPositionAndAngles)
     camera.setPosition(1, 2.5f, -3);
     camera.setPitch(10);
     camera.setHeading(20);
-    CaptureStdout();
+    zztest::CapturedStdout captured;
     camera.print();
-    EXPECT_EQ(GetCapturedStdout(), "Camera : [1,2.5,-3], pitch = 10, heading = 20\n");
+    EXPECT_EQ(captured.text(), "Camera : [1,2.5,-3], pitch = 10, heading = 20\n");
 }
 
 }  // namespace

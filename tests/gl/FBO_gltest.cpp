@@ -8,6 +8,7 @@
 #include "zazever/gl/Texture.h"
 #include "zazever/base/VLMZazever.h"
 
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/Death.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/ReadPixelFloat.h"
@@ -342,17 +343,17 @@ TEST_F(FBOTest, IncompleteFramebuffersPrintTheirStatus)
             fbo.addColorTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT);
         }
         FBO::bind(&fbo);
-        testing::internal::CaptureStdout();
+        zztest::CapturedStdout captured;
         fbo.checkStatus();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
+        EXPECT_EQ(captured.text(), c.line);
         EXPECT_FALSE(fbo.isComplete());
         EXPECT_EQ(fbo.getStatus(), c.message);
         FBO::bind(nullptr);
     }
 
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     FBO complete(16, 16, false, false, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "a complete FBO prints nothing";
+    EXPECT_EQ(captured.text(), "") << "a complete FBO prints nothing";
 }
 
 TEST_F(FBOTest, DrawShowsColourTextureAndRestoresMatrices)
@@ -413,14 +414,14 @@ TEST_F(FBOTest, NullStandsForTheScreen)
     glClearColor(0, 1, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(1, 0, 0, 1);
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     FBO::setDirty(nullptr);
     FBO::bindAndClear(nullptr);
     FBO::bindTexture(nullptr);
     FBO::draw(nullptr);
     FBO::draw(nullptr, 0.5f);
     FBO::checkStatus(nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(captured.text(), "");
     glReadBuffer(GL_BACK);
     EXPECT_EQ(readPixel(10, 10), (RGBA{0, 255, 0, 255})) << "the screen was not cleared";
     glClearColor(0, 0, 0, 0);

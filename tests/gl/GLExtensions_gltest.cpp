@@ -2,6 +2,7 @@
 // check of required extensions.
 #include "zazever/gl/GLExtensions.h"
 
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/GLTest.h"
 #include "zazever/base/StringHelpers.h"
 #include "zazever/base/StringTokenizer.h"
@@ -41,9 +42,9 @@ TEST_F(GLTest, ReturnsEveryReportedNameOnceInByteOrderEachFollowedByASpace)
     ASSERT_FALSE(expected.empty());
 
     GLExtensions extensions;
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     const std::string names = extensions.toString();
-    testing::internal::GetCapturedStdout();
+    captured.text();
 
     std::string joined;
     for (const std::string& name : expected)
@@ -64,9 +65,9 @@ TEST_F(GLTest, IsSupportedIsExactAndCaseSensitive)
 TEST_F(GLTest, ReportPrintsTenLimitRowsBetweenHeaderAndClosingLine)
 {
     GLExtensions extensions;
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     extensions.toString();
-    const std::vector<std::string> report = lines(testing::internal::GetCapturedStdout());
+    const std::vector<std::string> report = lines(captured.text());
 
     GLint textureSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSize);

@@ -6,6 +6,7 @@
 #include "zazever/gl/Texture.h"
 #include "zazever/base/VLMZazever.h"
 
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/ShaderFromSource.h"
 
@@ -252,9 +253,9 @@ TEST_F(ParticleSystemTest, MissingTimeOrPointSizeUniformIsReported)
     ASSERT_TRUE(plain);
     ParticleSystem particles(1, 1, false);
     centre(particles);
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     particles.drawWithTime(plain.get(), m_texture.get(), 0.0f);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = captured.text();
     EXPECT_NE(out.find("Error: Uniform variable 'Time' not found!"), std::string::npos) << out;
     EXPECT_NE(out.find("Error: Uniform variable 'PointSize' not found!"), std::string::npos) << out;
     EXPECT_TRUE(VLMZazever::glError);
@@ -295,9 +296,9 @@ TEST_F(ParticleSystemTest, ValidateBufferReportsAGLErrorWhenNoBufferIsBound)
 {
     ParticleSystem particles(1, 1, false);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     EXPECT_FALSE(particles.validateBuffer(GL_ARRAY_BUFFER, 0));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = captured.text();
     EXPECT_NE(out.find("[GL_ERROR LOCATION = 'VBO::validateBuffer']"), std::string::npos) << out;
 }
 

@@ -9,6 +9,7 @@
 #include "zazever/gl/Texture.h"
 #include "zazever/base/VLMZazever.h"
 
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/ShaderFromSource.h"
 
@@ -316,17 +317,17 @@ TEST_F(ShaderTest, MissingUniformsArePrintedOnlyByTheReportingSetters)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VLMZazever::glError = false;
-        testing::internal::CaptureStdout();
+        zztest::CapturedStdout captured;
         c.set(*shader);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = captured.text();
         EXPECT_EQ(out, c.reports ? "Error: Uniform variable 'nope' not found!\n" : "");
         EXPECT_EQ(VLMZazever::glError, c.reports);
     }
     VLMZazever::glError = false;
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     shader->setUniform1f("unused", 1.0f);
     shader->setUniform1f("unused", 1.0f);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.text(),
               "Error: Uniform variable 'unused' not found!\n"
               "Error: Uniform variable 'unused' not found!\n");
     EXPECT_TRUE(VLMZazever::glError);

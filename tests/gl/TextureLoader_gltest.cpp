@@ -4,6 +4,7 @@
 #include "zazever/gl/TextureLoader.h"
 
 #include "zazever/gl/Texture.h"
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/RunFolder.h"
 #include "tests/support/TestArchive.h"
@@ -175,9 +176,9 @@ TEST_F(LoadTextureTest, UnreadableImagesYieldNullInBothModes)
               std::string("resources/graphics"), graphicsPath + "../graphics/odd5x3.png",
               m_folder.run + "/" + graphicsPath + "odd5x3.png"}) {
             SCOPED_TRACE(path + " in mode " + std::to_string(mode));
-            testing::internal::CaptureStdout();
+            zztest::CapturedStdout captured;
             EXPECT_EQ(loadTexture(path, GL_TEXTURE_2D, false), nullptr);
-            const std::string log = testing::internal::GetCapturedStdout();
+            const std::string log = captured.text();
             const bool climbs = path.find("..") != std::string::npos || path[0] == '/';
             EXPECT_EQ(log.find("Refused to load '" + path + "'") != std::string::npos, climbs && mode == FILE_MODE_DISK)
                 << log;
@@ -194,9 +195,9 @@ TEST_F(LoadTextureTest, UploadErrorsArePrintedAndTheTextureIsStillReturned)
     const int width = maxSize + 1;  // one pixel too wide for the driver
     const std::string path = graphicsPath + "too_wide.png";
     ASSERT_TRUE(zztest::writeTestFile(path, zztest::encodePng({width, 1, PngColour::RGB, 8, {}})));
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     std::unique_ptr<Texture> texture(loadTexture(path, GL_TEXTURE_2D, false, FILE_MODE_DISK));
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = captured.text();
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->getWidth(), width);
     EXPECT_EQ(log, "[GL_ERROR] 'invalid value' in ->" + path + "\n");

@@ -4,6 +4,7 @@
 
 #include "zazever/base/VLMZazever.h"
 
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/FlatScreen.h"
 #include "tests/support/GLTest.h"
 
@@ -214,9 +215,9 @@ TEST_F(TextureTest, DataConstructorUploadsOneAndTwoDimensionalPixels)
     const Case cases[] = {{GL_TEXTURE_1D, 4, 1}, {GL_TEXTURE_2D, 2, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
-        testing::internal::CaptureStdout();
+        zztest::CapturedStdout captured;
         Texture t(c.width, c.height, c.target, GL_RGBA8, GL_RGBA, row);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no GL error to report";
+        EXPECT_EQ(captured.text(), "") << "no GL error to report";
         EXPECT_EQ(t.getTarget(), c.target);
         unsigned char back[16] = {0};
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -235,9 +236,9 @@ TEST_F(TextureTest, DataConstructorReportsGLErrorsAsInit)
 {
     const unsigned char pixels[4] = {0};
     VLMZazever::glError = false;
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     Texture t(1, 1, GL_TEXTURE_2D, 12345, GL_RGBA, pixels);  // not an internal format
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = captured.text();
     EXPECT_THAT(out, HasSubstr("[GL_ERROR LOCATION = ':init()']\n"));
     EXPECT_TRUE(VLMZazever::glError);
     EXPECT_NE(t.getId(), 0u) << "the texture stays in use";

@@ -6,6 +6,7 @@
 #include "zazever/gl/Shader.h"
 #include "zazever/gl/VLMMesh.h"
 
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/Death.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/ShaderFromSource.h"
@@ -286,9 +287,9 @@ TEST_F(VBOTest, SettersRefuseElementsOutsideTheBuffer)
         {-1, "VBODynamic::setVertex(-1) overflow!\n"},
     };
     for (const Case& c : cases) {
-        testing::internal::CaptureStdout();
+        zztest::CapturedStdout captured;
         vbo.setVertex(c.index, 1.0f, 2.0f, 3.0f);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.index;
+        EXPECT_EQ(captured.text(), c.printed) << c.index;
     }
     EXPECT_EQ(v[27], 1.0f);
     EXPECT_EQ(v[29], 3.0f);
@@ -297,20 +298,20 @@ TEST_F(VBOTest, SettersRefuseElementsOutsideTheBuffer)
 
     // Four values per element do not fit into the last element of three.
     vbo.mapColors(GL_WRITE_ONLY);
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout colours;
     vbo.setColor(8, 1.0f, 1.0f, 1.0f, 1.0f);
     vbo.setColor(9, 1.0f, 1.0f, 1.0f);
     vbo.setColor(9, 1.0f, 1.0f, 1.0f, 1.0f);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "VBODynamic::setColor(9) overflow!\n");
+    EXPECT_EQ(colours.text(), "VBODynamic::setColor(9) overflow!\n");
     vbo.unmapColors();
 
     vbo.mapIndices(GL_WRITE_ONLY);
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout polygons;
     vbo.setPolygon(3, 0, 1, 2);
     vbo.setPolygon(4, 0, 1, 2);
     vbo.setPolygon(2, 0, 1, 2, 3);
     vbo.setPolygon(3, 0, 1, 2, 3);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(polygons.text(),
               "VBODynamic::setPolygon(4) overflow!\nVBODynamic::setPolygon(3) overflow!\n");
     vbo.unmapIndices();
 }

@@ -2,6 +2,7 @@
 // tangents, face printing and the checks of the face-normal computation.
 #include "zazever/gl/VLMMesh.h"
 
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/Death.h"
 
 #include <gtest/gtest.h>
@@ -150,9 +151,9 @@ TEST(VLMMeshTest, PrintFacesPrintsEachFaceOnALine)
     VLMMesh mesh(4, 2, 3, 1, 1, 1);
     mesh.setTriangle(0, 0, 1, 2);
     mesh.setTriangle(1, 2, 1, 3);
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     mesh.printFaces();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "0,1,2,\n2,1,3,\n");
+    EXPECT_EQ(captured.text(), "0,1,2,\n2,1,3,\n");
 }
 
 TEST(VLMMeshDeathTest, FaceNormalsRefuseUnsetFacesAndVerticesOutOfRange)

@@ -6,6 +6,8 @@
 
 #include "zazever/base/OpenGL.h"
 
+#include "tests/support/ConnectDisplay.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -23,7 +25,7 @@ struct Request {
 };
 
 // Runs in the child: opens the display as the engine does and describes it on one line.
-void openAndDescribe(const Request& request)
+void describeOpening(const Request& request)
 {
     std::fflush(stdout);
     dup2(fileno(stderr), fileno(stdout));  // the engine's own lines join the report
@@ -53,6 +55,17 @@ void openAndDescribe(const Request& request)
     std::fflush(stderr);
     VLMZazever::shutdown();
     _exit(glGetError() == GL_NO_ERROR ? 0 : 2);
+}
+
+// Each child connects afresh, so it waits out a resetting X server before the engine's set-up.
+void openAndDescribe(const Request& request)
+{
+    if (!zztest::connectDisplay()) {
+        std::fprintf(stderr, "no display: %s\n", SDL_GetError());
+        std::fflush(stderr);
+        _exit(3);
+    }
+    describeOpening(request);
 }
 
 class VideoSetUpDeathTest : public ::testing::Test {
@@ -112,7 +125,7 @@ TEST_F(VideoSetUpDeathTest, NoVideoDeviceFailsQuietly)
         EXPECT_EXIT(
             {
                 setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
-                openAndDescribe({fullscreen, 0, false});
+                describeOpening({fullscreen, 0, false});
             },
             ::testing::ExitedWithCode(1), "^not opened; lastError 'Failed to initialize SDL!\n[^\n]+'\n$");
     }

@@ -1,14 +1,13 @@
 #include "zazever/base/VLMZazever.h"
 #include "zazever/gl/Camera.h"
 
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/GLTest.h"
 
 #include <string>
 
 namespace {
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 // Runs before any test below touches the registry.
 TEST(VLMZazeverTest, StaticsBeforeTheRun)
@@ -118,9 +117,9 @@ TEST_F(CheckGLErrorTest, NoErrorPrintsNothingAndKeepsTheFlag)
 {
     for (bool before : {false, true}) {
         VLMZazever::glError = before;
-        CaptureStdout();
+        zztest::CapturedStdout captured;
         EXPECT_TRUE(VLMZazever::checkGLError("quiet"));
-        EXPECT_EQ(GetCapturedStdout(), "");
+        EXPECT_EQ(captured.text(), "");
         EXPECT_EQ(VLMZazever::glError, before);
     }
 }
@@ -157,13 +156,13 @@ TEST_F(CheckGLErrorTest, ReportsEachKnownErrorWithLocationCodeAndText)
         SCOPED_TRACE(c.name);
         VLMZazever::glError = false;
         c.provoke();
-        CaptureStdout();
+        zztest::CapturedStdout captured;
         EXPECT_FALSE(VLMZazever::checkGLError("glow_effect:init()"));
-        EXPECT_EQ(GetCapturedStdout(), c.lines);
+        EXPECT_EQ(captured.text(), c.lines);
         EXPECT_TRUE(VLMZazever::glError);
-        CaptureStdout();
+        zztest::CapturedStdout again;
         EXPECT_TRUE(VLMZazever::checkGLError("again"));  // reporting drained it
-        EXPECT_EQ(GetCapturedStdout(), "");
+        EXPECT_EQ(again.text(), "");
         EXPECT_TRUE(VLMZazever::glError);  // never cleared
     }
 }
@@ -175,9 +174,9 @@ TEST_F(CheckGLErrorTest, ReportsTheFrameBufferError)
     glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     ASSERT_NE(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
     glClear(GL_COLOR_BUFFER_BIT);
-    CaptureStdout();
+    zztest::CapturedStdout captured;
     EXPECT_FALSE(VLMZazever::checkGLError("fbo"));
-    EXPECT_EQ(GetCapturedStdout(), "[GL_ERROR LOCATION = 'fbo']\n[GL_ERROR CODE 1286] 'invalid framebuffer operation'\n");
+    EXPECT_EQ(captured.text(), "[GL_ERROR LOCATION = 'fbo']\n[GL_ERROR CODE 1286] 'invalid framebuffer operation'\n");
     EXPECT_TRUE(VLMZazever::glError);
 }
 

@@ -2,6 +2,7 @@
 #include "zazever/loading/ResourceDefinition.h"
 
 #include "tests/support/AllPools.h"
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/Death.h"
 #include "tests/testprod/TestFillEffect.h"
 #include "tests/testprod/TestRegistry.h"
@@ -24,9 +25,9 @@ protected:
     }
     void TearDown() override
     {
-        testing::internal::CaptureStdout();
+        zztest::CapturedStdout captured;
         zztest::deleteAllPools();
-        testing::internal::GetCapturedStdout();
+        captured.text();
         zztest::resetRegistry();
     }
     ResourceDefinition definition;

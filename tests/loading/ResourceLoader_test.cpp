@@ -4,6 +4,8 @@
 // window through the loader, as the Demo does.
 #include "zazever/loading/ResourceLoader.h"
 
+#include "tests/support/ConnectDisplay.h"
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/Death.h"
 #include "tests/testprod/TestFillEffect.h"
 #include "tests/testprod/TestPictureEffect.h"
@@ -128,6 +130,9 @@ protected:
     }
 
     virtual bool withMusic() const { return true; }
+    // Connect to the X server before the loader opens the screen (so a resetting server cannot
+    // refuse it); off where the test wants the screen itself to fail.
+    bool connectFirst = true;
 
     // The Demo's start-up order. Returns the name of the step that failed, or "" when none did.
     std::string startUp(int mode, ResourceDefinition* definition = nullptr)
@@ -139,6 +144,8 @@ protected:
         std::string failed;
         if (!loader.createDataPools())
             failed = "createDataPools";
+        else if (connectFirst && !zztest::connectDisplay())
+            failed = "connectDisplay";
         else if (!loader.openScreen(&settings, "Vellmar Zazevertem"))
             failed = "openScreen";
         else if (glewInit() != GLEW_OK)
@@ -199,10 +206,10 @@ TEST_P(LoaderRun, StartUpLogsEveryStepInOrderAndStepsTheBarFiveOfSixTimes)
 {
     CountingBar* bar = new CountingBar();
     VLMZazever::progressBar = bar;
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     const std::string failed = startUpInMode();
     loader.initDemo();
-    std::vector<std::string> log = foldCapabilityReport(splitLines(testing::internal::GetCapturedStdout()));
+    std::vector<std::string> log = foldCapabilityReport(splitLines(out.text()));
     ASSERT_EQ(failed, "");
     // The audio layer says so when the machine has no sound device (as under the test scripts).
     log.erase(std::remove_if(log.begin(), log.end(),
@@ -254,9 +261,9 @@ TEST_P(LoaderRun, StartUpLogsEveryStepInOrderAndStepsTheBarFiveOfSixTimes)
 
 TEST_P(LoaderRun, PoolsHoldWhatTheProductionDefined)
 {
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     const std::string failed = startUpInMode();
-    testing::internal::GetCapturedStdout();
+    out.text();
     ASSERT_EQ(failed, "");
 
     EXPECT_NE(VLMZazever::shaderDataPool->getShader("fill"), nullptr);
@@ -296,10 +303,10 @@ TEST_P(LoaderRun, PoolsHoldWhatTheProductionDefined)
 
 TEST_P(LoaderRun, InitDemoRunsTheClockFromTheStartTime)
 {
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     ASSERT_EQ(startUpInMode(), "");
     loader.initDemo();
-    testing::internal::GetCapturedStdout();
+    out.text();
     EXPECT_FALSE(VLMZazever::timer->isPaused());
     const unsigned first = VLMZazever::timer->getTime();
     SDL_Delay(120);
@@ -310,14 +317,14 @@ TEST_P(LoaderRun, InitDemoRunsTheClockFromTheStartTime)
 
 TEST_P(LoaderRun, DeletePoolsReleasesEverythingAndLeavesNoDanglingPointer)
 {
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout started;
     ASSERT_EQ(startUpInMode(), "");
     loader.initDemo();
-    testing::internal::GetCapturedStdout();
+    started.text();
 
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout shutdownLog;
     shutDown();
-    const std::vector<std::string> log = splitLines(testing::internal::GetCapturedStdout());
+    const std::vector<std::string> log = splitLines(shutdownLog.text());
     EXPECT_TRUE(contains(log, "[Deleting Pools]"));
     EXPECT_TRUE(contains(log, "delete VLMZazever::glExtensions"));
     EXPECT_TRUE(contains(log, "delete VLMZazever::tracks"));
@@ -387,9 +394,9 @@ TEST_P(LoaderRun, BrokenDataStopsStartUpAtItsStepWithItsMessage)
             ASSERT_TRUE(zztest::writeTestFile(root + "/resources/" + c.file, c.replacement));
         }
 
-        testing::internal::CaptureStdout();
+        zztest::CapturedStdout out;
         const std::string failed = startUpInMode();
-        const std::vector<std::string> log = splitLines(testing::internal::GetCapturedStdout());
+        const std::vector<std::string> log = splitLines(out.text());
         EXPECT_EQ(failed, c.step);
         EXPECT_EQ(loader.getMessage().substr(0, std::string(c.messageStart).size()), c.messageStart)
             << loader.getMessage();
@@ -402,6 +409,91 @@ TEST_P(LoaderRun, BrokenDataStopsStartUpAtItsStepWithItsMessage)
         if (failed == "createTrackData") {
             EXPECT_TRUE(contains(log, "--> StartStop Track : fill has keyframe mismatch"));
         }
+    }
+}
+
+namespace {
+
+// The "fill" start/stop record: priority 5, START 0 on the screen, STOP 30; 25 bytes.
+// Little-endian fields in order, as the 3D-object fixtures are written.
+using Bytes = objwrite::Bytes;
+
+Bytes fillRecord()
+{
+    return Bytes().i32(5).i32(2).i32(0).i32(1).str("").i32(30).i32(0);
+}
+
+}  // namespace
+
+// Damaged track data stops start-up at the track step with the reader's line as the message, as
+// a missing shader stops it at loading: a show read in part must not play as if it were whole.
+TEST_P(LoaderRun, DamagedTrackDataStopsStartUpWithTheReadersLine)
+{
+    struct Case {
+        const char* what;
+        std::string index, data;
+        const char* message;
+    };
+    // Written field by field, so that each row can break one thing.
+    const Case cases[] = {
+        {"index count past the end", Bytes().i32(3).str("fill.track").i32(0).out, fillRecord().out,
+         "Corrupt track data 'index.list': ends inside entry 2 of 3"},
+        {"empty index", "", fillRecord().out, "Corrupt track data 'index.list': ends before its entry count"},
+        {"record name past the end", Bytes().i32(1).raw("fill.track").out, fillRecord().out,
+         "Corrupt track data 'index.list': ends inside entry 1 of 1"},
+        {"offset past the end", Bytes().i32(1).str("fill.track").i32(1000).out, fillRecord().out,
+         "Corrupt track data 'fill.track': offset 1000 lies outside track.data (25 bytes)"},
+        {"target name past the end", Bytes().i32(1).str("fill.track").i32(0).out,
+         Bytes().i32(5).i32(1).i32(0).i32(1).raw("offscreen").out,
+         "Corrupt track data 'fill.track': ends inside key 1 of 1"},
+        {"key count past the end", Bytes().i32(1).str("fill.track").i32(0).out,
+         Bytes().i32(5).i32(3).i32(0).i32(1).str("").i32(30).i32(0).out,
+         "Corrupt track data 'fill.track': ends inside key 3 of 3"},
+        {"parameter record cut short",
+         Bytes().i32(2).str("fill.track").i32(0).str("fill.red.track").i32(25).out,
+         fillRecord().i32(2).i32(0).i32(0).i32(0).i32(20).out,
+         "Corrupt track data 'fill.red.track': ends inside key 2 of 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(zztest::writeTestFile(root + "/resources/tracks/index.list", c.index));
+        ASSERT_TRUE(zztest::writeTestFile(root + "/resources/tracks/track.data", c.data));
+
+        zztest::CapturedStdout out;
+        const std::string failed = startUpInMode();
+        const std::vector<std::string> log = splitLines(out.text());
+        EXPECT_EQ(failed, "createTrackData");
+        EXPECT_EQ(loader.getMessage(), c.message);
+        EXPECT_FALSE(loader.isOk());
+        EXPECT_TRUE(contains(log, c.message)) << "the reader says it when it finds it";
+        EXPECT_TRUE(contains(log, "-> Initializing spare")) << "every instance is still initialised";
+        EXPECT_FALSE(contains(log, "[Setting up sound]"));
+        EXPECT_NE(VLMZazever::tracks, nullptr) << "shutdown deletes what was read";
+    }
+}
+
+// Missing track data is no failure: every effect gets empty tracks, and one line says why the
+// show stays black.
+TEST_P(LoaderRun, MissingTrackFileIsNamedAndStartUpGoesOn)
+{
+    for (const char* file : {"index.list", "track.data"}) {
+        SCOPED_TRACE(file);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(std::filesystem::remove(root + "/resources/tracks/" + file));
+
+        zztest::CapturedStdout out;
+        const std::string failed = startUpInMode();
+        const std::vector<std::string> log = splitLines(out.text());
+        EXPECT_EQ(failed, "");
+        EXPECT_TRUE(loader.isOk());
+        EXPECT_TRUE(contains(log, std::string("Track data missing: 'resources/tracks/") + file +
+                                      "': every effect gets empty tracks"));
+        EXPECT_FALSE(contains(log, "Loading 'fill.track' (5)"));
+        ASSERT_NE(VLMZazever::tracks, nullptr);
+        EXPECT_EQ(VLMZazever::tracks->getNumGroups(), 2);
     }
 }
 
@@ -418,10 +510,10 @@ protected:
 
 TEST_F(SilentRun, WithoutMusicAPlainClockRunsFromTheStartTime)
 {
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     const std::string failed = startUp(FILE_MODE_DISK);
     loader.initDemo();
-    const std::vector<std::string> log = splitLines(testing::internal::GetCapturedStdout());
+    const std::vector<std::string> log = splitLines(out.text());
     ASSERT_EQ(failed, "");
     auto sound = std::find(log.begin(), log.end(), "[Setting up sound]");
     ASSERT_NE(sound, log.end());
@@ -436,9 +528,9 @@ TEST_F(SilentRun, NothingDefinedStillRunsEveryPhaseAndSetsUpABaseShaderCache)
     CountingBar* bar = new CountingBar();
     VLMZazever::progressBar = bar;
     ResourceDefinition nothing;
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     const std::string failed = startUp(FILE_MODE_DISK, &nothing);
-    const std::vector<std::string> log = foldCapabilityReport(splitLines(testing::internal::GetCapturedStdout()));
+    const std::vector<std::string> log = foldCapabilityReport(splitLines(out.text()));
     ASSERT_EQ(failed, "");
     const std::vector<std::string> loading(log.begin() + 3, log.begin() + 10);
     EXPECT_EQ(loading, (std::vector<std::string>{"[Defining Resources]", "[Define Effects]", "[Loading Shaders]",
@@ -453,9 +545,9 @@ TEST_F(SilentRun, NothingDefinedStillRunsEveryPhaseAndSetsUpABaseShaderCache)
 
 TEST_F(SilentRun, WithoutABarTheLoaderMakesItsPlainOne)
 {
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     const std::string failed = startUp(FILE_MODE_DISK);
-    testing::internal::GetCapturedStdout();
+    out.text();
     ASSERT_EQ(failed, "");
     ASSERT_NE(VLMZazever::progressBar, nullptr);
     EXPECT_EQ(typeid(*VLMZazever::progressBar), typeid(ProgressBar));
@@ -463,11 +555,11 @@ TEST_F(SilentRun, WithoutABarTheLoaderMakesItsPlainOne)
 
 TEST_F(SilentRun, ReloadShadersRebuildsEveryPairInItsOwnShader)
 {
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     ASSERT_EQ(startUp(FILE_MODE_DISK), "");
     Shader* fill = VLMZazever::shaderDataPool->getShader("fill");
     const bool reloaded = loader.reloadShaders();
-    const std::vector<std::string> log = splitLines(testing::internal::GetCapturedStdout());
+    const std::vector<std::string> log = splitLines(out.text());
     EXPECT_TRUE(reloaded);
     EXPECT_EQ(VLMZazever::shaderDataPool->getShader("fill"), fill);
     auto at = std::find(log.begin(), log.end(), "[Reloading Shaders]");
@@ -480,11 +572,11 @@ TEST_F(SilentRun, ReloadShadersRebuildsEveryPairInItsOwnShader)
 
 TEST_F(SilentRun, ReloadShadersStopsAtTheFirstPairThatFails)
 {
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     ASSERT_EQ(startUp(FILE_MODE_DISK), "");
     zztest::writeShaderFile(root, "fill.frag", "void main() { broken }\n");
     const bool reloaded = loader.reloadShaders();
-    const std::vector<std::string> log = splitLines(testing::internal::GetCapturedStdout());
+    const std::vector<std::string> log = splitLines(out.text());
     EXPECT_FALSE(reloaded);
     EXPECT_TRUE(contains(log, "Error while recompiling 'fill' : "));
     EXPECT_TRUE(contains(log, "Error while compiling fragment shader"));
@@ -495,9 +587,9 @@ TEST(ResourceLoaderShutdown, DeletePoolsWithNothingCreatedPrintsOnlyItsOwnLines)
 {
     zztest::resetRegistry();
     ResourceLoader loader;
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     EXPECT_TRUE(loader.deletePools());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out.text(),
               "[Deleting Pools]\ndelete VLMZazever::tracks\ndelete VLMZazever::timer\n");
 }
 
@@ -607,9 +699,9 @@ protected:
     void SetUp() override
     {
         LoaderFixture::SetUp();
-        testing::internal::CaptureStdout();
+        zztest::CapturedStdout out;
         loader.createDataPools();
-        testing::internal::GetCapturedStdout();
+        out.text();
     }
 };
 
@@ -726,10 +818,10 @@ TEST_F(ObjectPhase, ObjectTexturesLoadAfterTheProductionsAndAreSteppedBeyondTheT
     CountingBar* bar = new CountingBar();
     VLMZazever::progressBar = bar;
     WithObject definition("tile.obj");
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     const std::string failed = startUp(FILE_MODE_DISK, &definition);
     loader.initDemo();
-    const std::vector<std::string> log = splitLines(testing::internal::GetCapturedStdout());
+    const std::vector<std::string> log = splitLines(out.text());
     VLMZazever::resources = nullptr;
     ASSERT_EQ(failed, "") << loader.getMessage();
 
@@ -754,9 +846,9 @@ TEST_F(ObjectPhase, ObjectTexturesLoadAfterTheProductionsAndAreSteppedBeyondTheT
 TEST_F(ObjectPhase, ObjectAliasDefinedTwiceKeepsTheSecondSceneAndLoadsOn)
 {
     WithObject definition("tile.obj", 2);
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     const std::string failed = startUp(FILE_MODE_DISK, &definition);
-    testing::internal::GetCapturedStdout();
+    out.text();
     VLMZazever::resources = nullptr;
     ASSERT_EQ(failed, "") << loader.getMessage();
     EXPECT_EQ(VLMZazever::sceneDataPool->size(), 2) << "the pool counts adds";
@@ -767,9 +859,9 @@ TEST_F(ObjectPhase, ObjectAliasDefinedTwiceKeepsTheSecondSceneAndLoadsOn)
 TEST_F(ObjectPhase, MissingObjectFileStopsLoadingBeforeTheTextures)
 {
     WithObject definition("none.obj");
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     const std::string failed = startUp(FILE_MODE_DISK, &definition);
-    const std::vector<std::string> log = splitLines(testing::internal::GetCapturedStdout());
+    const std::vector<std::string> log = splitLines(out.text());
     VLMZazever::resources = nullptr;
     EXPECT_EQ(failed, "loadResources");
     EXPECT_EQ(loader.getMessage(), "Object 'resources/objects/none.obj' not found");
@@ -815,10 +907,10 @@ protected:
     std::vector<std::string> run(WithExtras& definition, std::string& failed)
     {
         VLMZazever::progressBar = bar = new CountingBar();
-        testing::internal::CaptureStdout();
+        zztest::CapturedStdout out;
         failed = startUp(FILE_MODE_DISK, &definition);
         VLMZazever::resources = nullptr;
-        return splitLines(testing::internal::GetCapturedStdout());
+        return splitLines(out.text());
     }
     CountingBar* bar = nullptr;
 };
@@ -901,9 +993,9 @@ public:
 TEST_F(SilentRun, EmptyInstanceEntriesAreSkippedAndInitErrorsReportedUnderTheAlias)
 {
     CarelessProduction careless;
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     const std::string failed = startUp(FILE_MODE_DISK, &careless);
-    const std::vector<std::string> log = splitLines(testing::internal::GetCapturedStdout());
+    const std::vector<std::string> log = splitLines(out.text());
     VLMZazever::resources = nullptr;
     ASSERT_EQ(failed, "");
     EXPECT_EQ(VLMZazever::effectDataPool->size(), 5) << "fill, ghost, picture, sloppy, spare";
@@ -923,9 +1015,10 @@ TEST_F(SilentRun, ScreenThatCannotOpenNamesTheSizeTheProductionChoseAndTheReason
     const char* previous = std::getenv("SDL_VIDEODRIVER");
     const std::string saved = previous ? previous : "";
     setenv("SDL_VIDEODRIVER", "zz_no_such_driver", 1);
-    testing::internal::CaptureStdout();
+    connectFirst = false;
+    zztest::CapturedStdout out;
     const std::string failed = startUp(FILE_MODE_DISK);
-    testing::internal::GetCapturedStdout();
+    out.text();
     if (previous)
         setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
     else
@@ -936,9 +1029,9 @@ TEST_F(SilentRun, ScreenThatCannotOpenNamesTheSizeTheProductionChoseAndTheReason
     EXPECT_EQ(loader.getMessage().substr(0, 57), "Failed to open screen : 320x240Failed to initialize SDL!\n");
     EXPECT_EQ(VLMZazever::glExtensions, nullptr);
 
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout shutdownLog;
     shutDown();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(shutdownLog.text(),
               "[Deleting Pools]\n[Dispose objectPool]\n[Dispose texturePool]\n[Dispose animationPool]\n"
               "[Dispose effectPool]\n[Dispose effectPool]\n[Dispose binaryPool]\n"
               "delete VLMZazever::tracks\ndelete VLMZazever::timer\n");
@@ -949,14 +1042,14 @@ TEST_F(SilentRun, ScreenThatCannotOpenNamesTheSizeTheProductionChoseAndTheReason
 
 TEST_F(SilentRun, TestProductionDrawsItsFirstFrameFromTheTrackData)
 {
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     ASSERT_EQ(startUp(FILE_MODE_DISK), "");
     loader.initDemo();
     FBO::bind(nullptr);
     VLMZazever::screenSettings->apply();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     VLMZazever::tracks->update(0, 0, 0);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = out.text();
 
     EXPECT_EQ(log.find("not found!"), std::string::npos) << "every uniform the effects set exists: " << log;
     EXPECT_EQ(production->fill->m_drawCount, 1);

@@ -4,6 +4,7 @@
 #include "zazever/paths/AnimationKeyframe.h"
 #include "zazever/paths/AnimationLoader.h"
 #include "zazever/files/FileSystem.h"
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/TestArchive.h"
 
 #include <gtest/gtest.h>
@@ -159,9 +160,9 @@ TEST_F(AnimationLoaderTest, PrintedAnimationLoadsBack)
     for (const Pose& p : poses)
         original.addKeyframe(new AnimationKeyframe(Vector3f(p.x, p.y, p.z), p.pitch, p.heading));
 
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     original.print();
-    const std::string text = testing::internal::GetCapturedStdout();
+    const std::string text = captured.text();
     ASSERT_TRUE(zztest::writeTestFile(m_root + "/resources/misc/printed.ani", text));
 
     AnimationLoader loader("resources/misc/printed.ani");

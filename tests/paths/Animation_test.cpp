@@ -5,6 +5,8 @@
 #include "zazever/paths/AnimationSpan.h"
 #include "zazever/paths/CameraAnimator.h"
 
+#include "tests/support/CapturedStdout.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -81,9 +83,9 @@ TEST(Animation, UpdateEvaluatesTheKeysOrReportsOutOfRange)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto animation = makeAnimation(c.mode, *c.keys);
-        testing::internal::CaptureStdout();
+        zztest::CapturedStdout captured;
         animation->update(c.t);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+        EXPECT_EQ(captured.text(), c.output);
         const Vector3f p = animation->getPosition();
         EXPECT_NEAR(p.x, c.pose.x, 1e-4);
         EXPECT_NEAR(p.y, c.pose.y, 1e-4);
@@ -100,10 +102,10 @@ TEST(Animation, OutOfRangeKeepsThePreviousResult)
         auto animation = makeAnimation(mode, kSixOnALine);
         animation->update(0.5);
         const float before = animation->getPosition().x;
-        testing::internal::CaptureStdout();
+        zztest::CapturedStdout captured;
         for (double t : {1.0, -1.0, kNaN})
             animation->update(t);
-        EXPECT_FALSE(testing::internal::GetCapturedStdout().empty());
+        EXPECT_FALSE(captured.text().empty());
         EXPECT_EQ(animation->getPosition().x, before);
     }
 }
@@ -125,9 +127,9 @@ TEST(Animation, ToStringAndPrintUseTheFileLayout)
 {
     auto animation = makeAnimation(0, {{0, 10, -50, -15, 90}, {1.5f, 2.25f, 1e-5f, 0.1f, 123456789.0f}});
     EXPECT_EQ(animation->toString(), "Animation { keyframes = 2 }\n");
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     animation->print();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.text(),
               "VLMANI1\n"
               "keyframes 2\n"
               "pos 0 10 -50\n"

@@ -13,6 +13,8 @@
 #include "zazever/base/VLMZazever.h"
 #include "zazever/gl/Camera.h"
 #include "tests/support/CameraView.h"
+#include "tests/support/CapturedStdout.h"
+#include "tests/support/ConnectDisplay.h"
 #include "tests/support/GLMatrix.h"
 #include "tests/support/TestArchive.h"
 #include "tests/testprod/TestProduction.h"
@@ -109,11 +111,11 @@ protected:
     {
         VLMZazever::resources = definition;
         initFileSystem(GetParam());
-        testing::internal::CaptureStdout();
-        const bool ok = m_loader.createDataPools() &&
+        zztest::CapturedStdout captured;
+        const bool ok = m_loader.createDataPools() && zztest::connectDisplay() &&
                         m_loader.openScreen(&m_settings, "Vellmar Zazevertem") &&
                         glewInit() == GLEW_OK && m_loader.loadResources();
-        m_log = testing::internal::GetCapturedStdout();
+        m_log = captured.text();
         closeFileSystem();
         return ok;
     }

@@ -6,6 +6,7 @@
 #include "zazever/paths/CameraAnimator.h"
 #include "zazever/base/VLMZazever.h"
 #include "tests/support/CameraView.h"
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/GLMatrix.h"
 #include "tests/support/GLTest.h"
 
@@ -91,9 +92,9 @@ TEST_F(CameraAnimatorTest, TheEndOfTheSpanKeepsTheLastPoseAndStillApplies)
 {
     m_animator.update(11500u);
     glLoadIdentity();
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     m_animator.update(12000u);  // fraction 1: out of range for the path
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "OUT OF RANGE 2\n");
+    EXPECT_EQ(captured.text(), "OUT OF RANGE 2\n");
     expectMatrixNear(zztest::glMatrix(GL_MODELVIEW_MATRIX), zztest::cameraView(15, 3, -6, -15, 67.5f));
 }
 

@@ -4,6 +4,8 @@
 #include "zazever/paths/AnimationKeyframe.h"
 #include "zazever/paths/DataAnimationPool.h"
 
+#include "tests/support/CapturedStdout.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,7 +31,7 @@ TEST(DataAnimationPool, LookupsOfMissingAliasesYieldNullAndAddNothing)
 
 TEST(DataAnimationPool, AddsAreCountedAndListedInAliasOrder)
 {
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     {
         DataAnimationPool pool;
         Animation* fly = animationWithKeys(3);
@@ -56,5 +58,5 @@ TEST(DataAnimationPool, AddsAreCountedAndListedInAliasOrder)
                   "    fly = Animation { keyframes = 1 }\n"
                   "}\n");
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Dispose animationPool]\n");
+    EXPECT_EQ(captured.text(), "[Dispose animationPool]\n");
 }

@@ -7,6 +7,7 @@
 #include "production/BrivaneShaderCache.h"
 #include "production/effects/FluidEffect.h"
 #include "production/effects/PostProcessEffect.h"
+#include "tests/support/ConnectDisplay.h"
 #include "tests/testprod/TestRegistry.h"
 #include "zazever/timeline/DataEffectPool.h"
 #include "zazever/gl/DataFBOPool.h"
@@ -57,7 +58,8 @@ protected:
         VLMZazever::resources = s_resources = new BrivaneResources();
         s_loader = new ResourceLoader();
         initFileSystem(FILE_MODE_DISK);
-        s_loaded = s_loader->createDataPools() && s_loader->openScreen(s_settings, "Vellmar Zazevertem") &&
+        s_loaded = s_loader->createDataPools() && zztest::connectDisplay() &&
+                   s_loader->openScreen(s_settings, "Vellmar Zazevertem") &&
                    glewInit() == GLEW_OK && s_loader->loadResources() && s_loader->setupEffects() &&
                    s_loader->createTrackData();
         closeFileSystem();

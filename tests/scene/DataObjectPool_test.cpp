@@ -1,6 +1,8 @@
 #include "zazever/scene/DataObjectPool.h"
 #include "zazever/scene/VLMScene.h"
 
+#include "tests/support/CapturedStdout.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,13 +32,13 @@ TEST(DataObjectPool, StoresScenesByAliasAndCountsAdds)
 
 TEST(DataObjectPool, DisposeBanner)
 {
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     {
         DataObjectPool pool;
         pool.addScene("a", new VLMScene());
         pool.addScene("null", nullptr);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Dispose objectPool]\n");
+    EXPECT_EQ(captured.text(), "[Dispose objectPool]\n");
 }
 
 }  // namespace

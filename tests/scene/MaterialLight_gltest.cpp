@@ -2,6 +2,7 @@
 #include "zazever/scene/Light.h"
 #include "zazever/scene/Material.h"
 
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/GLTest.h"
 
 namespace {
@@ -61,9 +62,9 @@ TEST_F(MaterialLightTest, ApplySendsFourComponentColours)
 TEST_F(MaterialLightTest, PrintOfTheDefaultMaterial)
 {
     Material m;
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     m.print();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Amb : [1,0,0]\nDif : [1,0,0]\n");
+    EXPECT_EQ(captured.text(), "Amb : [1,0,0]\nDif : [1,0,0]\n");
 }
 
 TEST_F(MaterialLightTest, DirectionFromThePlacementsZAxis)

@@ -169,15 +169,9 @@ TEST(ObjectFile, RefusesMalformedFiles)
     add("repeated node name", "repeated node name 'child'", [](Scene& s) { s.nodes[3].name = "child"; });
     add("repeated node name across types 0 and 1", "repeated node name 'root'",
         [](Scene& s) { s.nodes[3].name = "root"; });
-    add("repeated node id", "repeated node id 11", [](Scene& s) { s.nodes[3].id = 11; });
     add("repeated material name", "repeated material name 'skin'", [](Scene& s) {
         Material m = s.materials[0];
         m.id = 8;
-        s.materials.push_back(m);
-    });
-    add("repeated material id", "repeated material id 7", [](Scene& s) {
-        Material m = s.materials[0];
-        m.name = "other";
         s.materials.push_back(m);
     });
     add("repeated camera name", "repeated camera name 'cam'",
@@ -186,9 +180,6 @@ TEST(ObjectFile, RefusesMalformedFiles)
         s.lights.push_back(Light{4, 0, {1, 1, 1}});
         s.nodes.push_back(lightNode(31, 4, "sun"));
     });
-    add("repeated light id", "repeated light id 3", [](Scene& s) { s.lights.push_back(s.lights[0]); });
-    add("repeated mesh id", "repeated mesh id 1", [](Scene& s) { s.meshes[1].id = 1; });
-    add("repeated texture id", "repeated texture id 5", [](Scene& s) { s.textures.push_back(s.textures[0]); });
     add("texture climbing out", "names the file '../../secret.png' outside the graphics folder",
         [](Scene& s) { s.textures[0].file = "../../secret.png"; });
     add("texture climbing out inside", "outside the graphics folder",
@@ -205,6 +196,67 @@ TEST(ObjectFile, RefusesMalformedFiles)
         std::string reason;
         EXPECT_EQ(parse(objectBytes(c.scene), f, reason), ObjectFile::MALFORMED);
         EXPECT_NE(reason.find(c.reason), std::string::npos) << "reason: " << reason;
+    }
+}
+
+// The records of one kind as the loader will see them, in list order.
+std::vector<std::string> recordsOf(const ObjectFile& f, const std::string& kind)
+{
+    std::vector<std::string> out;
+    if (kind == "mesh")
+        for (const ObjectFile::MeshRecord& m : f.meshes) out.push_back(m.name);
+    if (kind == "texture")
+        for (const ObjectFile::TextureRecord& t : f.textures) out.push_back(t.fileName);
+    if (kind == "material")
+        for (const ObjectFile::MaterialRecord& m : f.materials) out.push_back(m.name);
+    if (kind == "light")
+        for (const ObjectFile::LightRecord& l : f.lights) out.push_back("type " + std::to_string(l.type));
+    for (const ObjectFile::NodeRecord& n : f.nodes) {
+        const bool tree = n.type == ObjectFile::TRANSFORM || n.type == ObjectFile::MESH;
+        if ((kind == "node" && tree) || (kind == "camera" && n.type == ObjectFile::CAMERA))
+            out.push_back(n.name);
+    }
+    return out;
+}
+
+// A repeated id is accepted. Where only the id reaches a record (meshes, lights, tree nodes) the
+// later takes the earlier's place; texture, material and camera records all stay, since the
+// texture phase or the scene's name maps keep each one.
+TEST(ObjectFile, RepeatedIdReplacesOrKeepsByKind)
+{
+    struct Case {
+        const char* what;
+        const char* kind;
+        void (*change)(Scene&);
+        std::vector<std::string> records;
+    };
+    const Case cases[] = {
+        {"mesh", "mesh", [](Scene& s) { s.meshes.push_back(triangle(1, "later")); }, {"later", "flat"}},
+        {"texture", "texture", [](Scene& s) { s.textures.push_back(Texture{5, "later", "later.png"}); },
+         {"sample.png", "later.png"}},
+        {"material", "material",
+         [](Scene& s) {
+             Material later = s.materials[0];
+             later.name = "later";
+             s.materials.push_back(later);
+         },
+         {"skin", "later"}},
+        {"light", "light", [](Scene& s) { s.lights.push_back(Light{3, 2, {1, 1, 1}}); }, {"type 2"}},
+        {"node", "node", [](Scene& s) { s.nodes.push_back(transformNode(11, kNoParent, "later")); },
+         {"root", "later", "grandchild", "other"}},
+        {"node with the replaced node's name", "node",
+         [](Scene& s) { s.nodes.push_back(meshNode(12, 2, kNoParent, "grandchild")); },
+         {"root", "child", "grandchild", "other"}},
+        {"camera", "camera", [](Scene& s) { s.nodes.push_back(cameraNode(20, "later")); }, {"cam", "later"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s = sampleScene();
+        c.change(s);
+        ObjectFile f;
+        std::string reason;
+        ASSERT_EQ(parse(objectBytes(s), f, reason), ObjectFile::OK) << reason;
+        EXPECT_EQ(recordsOf(f, c.kind), c.records);
     }
 }
 

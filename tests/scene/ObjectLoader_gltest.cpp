@@ -17,6 +17,7 @@
 #include "zazever/scene/VLMScene.h"
 #include "zazever/base/VLMZazever.h"
 
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/FlatScreen.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/TestArchive.h"
@@ -202,10 +203,10 @@ TEST_F(ObjectLoaderTest, VerboseLogListsEveryRecord)
     write(root, "v.obj", objectBytes(s), &keys);
     ObjectLoader reader(objectsPath + "v.obj");
     reader.setVerbose(true);
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     delete reader.load();
     const std::string identity = "Matrix {\n  [1, 0, 0, 0]\n  [0, 1, 0, 0]\n  [0, 0, 1, 0]\n  [0, 0, 0, 1]\n}\n\n";
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.text(),
               "File version : 1\n"
               "Number of meshes : 1\n"
               "Mesh id : '3'\n"
@@ -262,9 +263,9 @@ TEST_F(ObjectLoaderTest, DanglingReferencesAreReportedAndLoadingGoesOn)
     }
     const std::string keys = keyframeBytes(k);
     write(root, "dangling.obj", objectBytes(s), &keys);
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     VLMScene* scene = load("dangling.obj");
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = captured.text();
     EXPECT_EQ(out,
               "ERROR : Cannot find mesh 7\n"
               "ERROR: Failed to find object with id 99\n"
@@ -281,9 +282,9 @@ TEST_F(ObjectLoaderTest, DanglingReferencesAreReportedAndLoadingGoesOn)
     // Verbose: the keyframe file is announced when its tracks are attached, after the nodes.
     ObjectLoader verbose(objectsPath + "dangling.obj");
     verbose.setVerbose(true);
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout verboseLog;
     delete verbose.load();
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = verboseLog.text();
     const size_t kf = log.find(".kf file found for resources/objects/dangling.obj\n");
     ASSERT_NE(kf, std::string::npos);
     EXPECT_LT(log.find("ERROR : Cannot find mesh 7\n"), kf);
@@ -306,10 +307,10 @@ TEST_F(ObjectLoaderTest, MaterialsFindTheirTexturesAfterTheTexturePhase)
 
     VLMZazever::sceneDataPool = new DataObjectPool();
     VLMZazever::sceneDataPool->addScene("sample", scene);
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     delete VLMZazever::sceneDataPool;  // deletes the scene and its GL buffers
     delete VLMZazever::textureDataPool;
-    testing::internal::GetCapturedStdout();
+    captured.text();
     VLMZazever::sceneDataPool = nullptr;
     VLMZazever::textureDataPool = nullptr;
 }

@@ -2,14 +2,18 @@
 // the production, read in the loader's 3D-object phase from loose files and from resources.7z,
 // its texture loaded in the texture phase and linked, its objects given a shader instance by the
 // production's shader cache, then drawn on both paths. Each run opens its own window through the
-// loader, as the Demo does.
+// loader, as the Demo does. Also what a repeated id names in the scene the reader builds.
 #include "zazever/scene/DataObjectPool.h"
 #include "zazever/gl/DataTexturePool.h"
 #include "zazever/files/FileSystem.h"
+#include "zazever/scene/Light.h"
 #include "zazever/scene/Material.h"
 #include "zazever/scene/NodeAnimation.h"
+#include "zazever/scene/ObjectLoader.h"
 #include "zazever/loading/ResourceDefinition.h"
 #include "zazever/loading/ResourceLoader.h"
+#include "zazever/scene/SceneCamera.h"
+#include "zazever/scene/SceneMesh.h"
 #include "zazever/scene/SceneObject.h"
 #include "zazever/gl/ScreenSettings.h"
 #include "zazever/gl/Shader.h"
@@ -19,16 +23,21 @@
 #include "zazever/scene/VLMScene.h"
 #include "zazever/base/VLMZazever.h"
 
+#include "tests/support/ConnectDisplay.h"
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/TestArchive.h"
 #include "tests/testprod/TestProductionFiles.h"
 #include "tests/testprod/TestRegistry.h"
 #include "tools/objwrite/ObjectFileWriter.h"
 
+#include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -133,9 +142,9 @@ protected:
     }
     void TearDown() override
     {
-        testing::internal::CaptureStdout();
+        zztest::CapturedStdout out;
         loader.deletePools();
-        testing::internal::GetCapturedStdout();
+        out.text();
         delete cache;
         VLMZazever::shaderCache = nullptr;
         VLMZazever::resources = nullptr;
@@ -158,12 +167,13 @@ TEST_P(SceneLoading, GeneratedSceneLoadsLinksAndDraws)
     VLMZazever::resources = &production;
     cache = new SceneShaderCache();
     VLMZazever::shaderCache = cache;
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     initFileSystem(GetParam());
-    const bool ok = loader.createDataPools() && loader.openScreen(&settings, "Vellmar Zazevertem") &&
+    const bool ok = loader.createDataPools() && zztest::connectDisplay() &&
+                    loader.openScreen(&settings, "Vellmar Zazevertem") &&
                     glewInit() == GLEW_OK && loader.loadResources();
     closeFileSystem();
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = out.text();
     ASSERT_TRUE(ok) << loader.getMessage() << "\n" << log;
     EXPECT_NE(log.find("Loading : 'resources/objects/world.obj'\n[Loading Textures]\n"
                        "Load : resources/graphics/checker.tga\n"),
@@ -216,5 +226,119 @@ INSTANTIATE_TEST_SUITE_P(BothLoadModes, SceneLoading, testing::Values(FILE_MODE_
                          [](const testing::TestParamInfo<int>& info) {
                              return info.param == FILE_MODE_ARCHIVE ? "Archive" : "LooseFiles";
                          });
+
+// ---------------------------------------------------------------------------------------------
+// A repeated id within a kind: the id names the later record everywhere the file uses it, and
+// the earlier one is released (the sanitizer build's leak check watches). One window for all.
+
+// Names of the scene's objects in list order (a name lookup of a missing object asserts).
+std::vector<std::string> objectNames(VLMScene& scene)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < scene.getObjectCount(); ++i)
+        names.push_back(scene.getObject(static_cast<unsigned int>(i))->getName());
+    return names;
+}
+
+struct RepeatedIdCase {
+    const char* kind;
+    void (*addLater)(objwrite::Scene& s);  // a record with an id the sample scene already uses
+    void (*check)(VLMScene& scene);
+};
+
+const RepeatedIdCase kRepeatedIdCases[] = {
+    {"Mesh", [](objwrite::Scene& s) { s.meshes.push_back(objwrite::triangle(1, "later", false, true)); },
+     [](VLMScene& scene) {
+         EXPECT_EQ(scene.getObject("child")->getMesh()->getName(), "later");
+         EXPECT_EQ(scene.getObject("grandchild")->getMesh()->getName(), "later");
+         EXPECT_EQ(scene.getObject("other")->getMesh()->getName(), "flat");
+     }},
+    {"Texture", [](objwrite::Scene& s) { s.textures.push_back(objwrite::Texture{5, "later", "later.png"}); },
+     [](VLMScene& scene) {
+         EXPECT_EQ(scene.getMaterial("skin")->getTextureName(), "later.png");
+         // Each record still names its file for the texture phase.
+         ASSERT_EQ(VLMZazever::textureDefinitions.size(), 2u);
+         EXPECT_EQ(VLMZazever::textureDefinitions[0].file, "sample.png");
+         EXPECT_EQ(VLMZazever::textureDefinitions[1].file, "later.png");
+     }},
+    {"Material",
+     [](objwrite::Scene& s) {
+         objwrite::Material later = s.materials[0];
+         later.name = "later";
+         s.materials.push_back(later);
+     },
+     [](VLMScene& scene) {
+         EXPECT_EQ(scene.getObject("child")->getMaterial()->getName(), "later");
+         EXPECT_EQ(scene.getMaterial("skin")->getName(), "skin") << "the scene keeps every material by name";
+     }},
+    {"Node", [](objwrite::Scene& s) { s.nodes.push_back(objwrite::meshNode(11, 2, objwrite::kNoParent, "later")); },
+     [](VLMScene& scene) {
+         // In id order: 10, 11, 12, 13.
+         EXPECT_EQ(objectNames(scene), (std::vector<std::string>{"root", "later", "grandchild", "other"}));
+         SceneObject* later = scene.getObject("later");
+         EXPECT_EQ(later->getMesh()->getName(), "flat");
+         EXPECT_EQ(scene.getObject("grandchild")->getParent(), later);
+         EXPECT_NE(later->getAnimation(), nullptr) << "the keyframe track of node 11";
+     }},
+    {"Camera", [](objwrite::Scene& s) { s.nodes.push_back(objwrite::cameraNode(20, "later")); },
+     [](VLMScene& scene) {
+         EXPECT_NE(scene.getCamera("later")->getAnimation(), nullptr) << "the keyframe track of camera 20";
+         // The scene keeps every camera under its name.
+         EXPECT_EQ(scene.getCamera("cam")->getAnimation(), nullptr);
+     }},
+    {"Light", [](objwrite::Scene& s) { s.lights.push_back(objwrite::Light{3, 1, {0.25f, 0.5f, 0.75f}}); },
+     [](VLMScene& scene) {
+         Light* sun = scene.getLight("sun");
+         EXPECT_EQ(sun->getType(), 1);
+         EXPECT_EQ(sun->getColor().x, 0.25f);
+         EXPECT_EQ(sun->getColor().z, 0.75f);
+     }},
+};
+
+class RepeatedId : public testing::TestWithParam<RepeatedIdCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(zztest::connectDisplay()) << SDL_GetError();
+        ASSERT_NE(SDL_SetVideoMode(64, 64, 32, SDL_OPENGL), nullptr) << SDL_GetError();
+        ASSERT_EQ(glewInit(), GLenum(GLEW_OK));
+    }
+    static void TearDownTestSuite() { SDL_Quit(); }
+
+    void SetUp() override
+    {
+        zztest::resetRegistry();
+        previous = std::filesystem::current_path();
+        root = zztest::makeScratchDir();
+        std::filesystem::current_path(root);
+        loadMode = FILE_MODE_DISK;
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(root);
+        zztest::resetRegistry();
+    }
+
+    std::string root;
+    std::filesystem::path previous;
+};
+
+TEST_P(RepeatedId, NamesTheLaterRecord)
+{
+    objwrite::Scene s = objwrite::sampleScene();
+    GetParam().addLater(s);
+    ASSERT_TRUE(zztest::writeTestFile(root + "/resources/objects/repeat.obj", objwrite::objectBytes(s)));
+    ASSERT_TRUE(zztest::writeTestFile(root + "/resources/objects/repeat.obj.kf",
+                                      objwrite::keyframeBytes(objwrite::sampleKeyframes())));
+
+    ObjectLoader reader(objectsPath + "repeat.obj");
+    std::unique_ptr<VLMScene> scene(reader.load());
+    ASSERT_TRUE(reader.isLoaded()) << reader.getErrorMessage();
+    GetParam().check(*scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RepeatedId, testing::ValuesIn(kRepeatedIdCases),
+                         [](const testing::TestParamInfo<RepeatedIdCase>& info) { return info.param.kind; });
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "zazever/scene/SceneObject.h"
 #include "zazever/scene/ValueSource.h"
 
+#include "tests/support/CapturedStdout.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -222,9 +224,9 @@ TEST(SceneObject, PrintMatrixRowByRow)
 {
     SceneObject o;
     o.setLocalPosition(1.5f, 0, 0);
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     o.printMatrix();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.text(),
               "Matrix {\n  [1, 0, 0, 1.5]\n  [0, 1, 0, 0]\n  [0, 0, 1, 0]\n  [0, 0, 0, 1]\n}\n\n");
 }
 

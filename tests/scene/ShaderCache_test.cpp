@@ -6,6 +6,7 @@
 #include "zazever/base/VLMZazever.h"
 
 #include "tests/support/AllPools.h"
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/Death.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,9 @@ protected:
     void SetUp() override { zztest::createAllPools(); }
     void TearDown() override
     {
-        testing::internal::CaptureStdout();  // the pools' banners
+        zztest::CapturedStdout captured;  // the pools' banners
         zztest::deleteAllPools();
-        testing::internal::GetCapturedStdout();
+        captured.text();
     }
 };
 

@@ -9,6 +9,7 @@
 #include "zazever/scene/ShaderInstance.h"
 #include "zazever/scene/VLMScene.h"
 
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/FlatScreen.h"
 #include "tests/support/NewSceneObject.h"
 #include "tests/support/GLTest.h"
@@ -189,9 +190,9 @@ TEST_F(VLMSceneTest, AtMostFourLightsInNameOrder)
         l->setName(name);
         scene.addLight(name, l);
     }
-    testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     scene.enableLights();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Too many light sources\n");
+    EXPECT_EQ(captured.text(), "Too many light sources\n");
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(glIsEnabled(GL_LIGHT0 + i)) << i;

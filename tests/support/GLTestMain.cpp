@@ -1,4 +1,5 @@
 // main() of every GL test program: one SDL 1.2 window with an OpenGL context for all its tests.
+#include "ConnectDisplay.h"
 #include "GLTest.h"
 
 #include <SDL/SDL.h>
@@ -12,7 +13,7 @@ class GLEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        if (!zztest::connectDisplay()) {
             std::fprintf(stderr, "GL tests: SDL_Init failed: %s\n", SDL_GetError());
             std::exit(1);
         }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,7 +41,16 @@ bool buildTestArchive(const std::string& folder, const std::string& archivePath,
 {
     const std::string archive = absolutePath(archivePath);
     std::remove(archive.c_str());
-    const char* solid = layout == ArchiveLayout::Solid ? "-ms=on" : "-ms=off";
+    std::vector<const char*> command = {"7z", "a", layout == ArchiveLayout::OneBlockPerFile ? "-ms=off" : "-ms=on"};
+    if (layout == ArchiveLayout::SolidPPMd)
+        command.push_back("-m0=PPMd");
+    if (layout == ArchiveLayout::SolidBZip2)
+        command.push_back("-m0=BZip2");
+    if (layout == ArchiveLayout::SolidDeflate)
+        command.push_back("-m0=Deflate");
+    for (const char* rest : {"-mx=9", "-bd", "-y", "-r", "--", archive.c_str(), "*"})
+        command.push_back(rest);
+    command.push_back(nullptr);
 
     std::fflush(stdout);
     std::fflush(stderr);
@@ -54,8 +64,7 @@ bool buildTestArchive(const std::string& folder, const std::string& archivePath,
             dup2(devNull, STDOUT_FILENO);
         if (chdir(folder.c_str()) != 0)
             _exit(126);
-        execlp("7z", "7z", "a", solid, "-mx=9", "-bd", "-y", "-r", "--", archive.c_str(), "*",
-               static_cast<char*>(nullptr));
+        execvp("7z", const_cast<char* const*>(command.data()));
         _exit(127);
     }
     int status = 0;

@@ -2,6 +2,8 @@
 #include "zazever/timeline/DataEffectPool.h"
 #include "zazever/timeline/Effect.h"
 
+#include "tests/support/CapturedStdout.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,7 +39,7 @@ TEST(DataEffectPool, NamesByIndexInNameOrder) {
 TEST(DataEffectPool, DeletesWhatItHoldsAndNothingElse) {
     destroyed = 0;
     CountedEffect* removed = new CountedEffect();
-    ::testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     {
         DataEffectPool pool;
         pool.addEffect("a", new CountedEffect());
@@ -52,7 +54,7 @@ TEST(DataEffectPool, DeletesWhatItHoldsAndNothingElse) {
         pool.addEffect("c", new CountedEffect());  // replaces and deletes the earlier one
         EXPECT_EQ(destroyed, 1);
     }
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "[Dispose effectPool]\n");
+    EXPECT_EQ(captured.text(), "[Dispose effectPool]\n");
     EXPECT_EQ(destroyed, 3);
     delete removed;
 }

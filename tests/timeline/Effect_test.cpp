@@ -11,6 +11,7 @@
 #include "zazever/base/VLMZazever.h"
 
 #include "tests/support/AllPools.h"
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/Death.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +41,10 @@ TEST(Effect, BaseDrawComplainsOncePerActiveFrame) {
     group->m_effect = &effect;
     manager.addGroup(group);
     manager.buildOrder();
-    ::testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     for (unsigned row = 0; row < 4; ++row)
         manager.update(row * 50, row, 50);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.text(),
               "Fallback draw method! This should never happen!\n"
               "Fallback draw method! This should never happen!\n");
 }

@@ -9,6 +9,7 @@
 #include "zazever/timeline/TrackStartStop.h"
 #include "zazever/base/VLMZazever.h"
 
+#include "tests/support/CapturedStdout.h"
 #include "tests/support/GLTest.h"
 
 #include <string>
@@ -27,9 +28,10 @@ protected:
         VLMZazever::fboDataPool->addFBO("Object", object);
     }
     void TearDown() override {
-        ::testing::internal::CaptureStdout();
-        delete VLMZazever::fboDataPool;
-        ::testing::internal::GetCapturedStdout();
+        {
+            zztest::CapturedStdout quiet;  // the pool's dispose lines
+            delete VLMZazever::fboDataPool;
+        }
         VLMZazever::fboDataPool = nullptr;
         GLTest::TearDown();
     }
@@ -57,9 +59,9 @@ TEST_F(TrackTargets, KnownAliasesResolveOthersDrawToTheScreen) {
     File file(std::string("fx.track"));
     record(&file, "glow_fbo", "elsewhere");
     TrackLoader loader("unused");
-    ::testing::internal::CaptureStdout();
+    zztest::CapturedStdout log;
     TrackStartStop* track = loader.readStartStopTrack(&file, "fx");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Loading 'fx.track' (5)\n");
+    EXPECT_EQ(log.text(), "Loading 'fx.track' (5)\n");
     EXPECT_EQ(track->getTarget(15), glow);
     EXPECT_EQ(static_cast<KeyframeStartStop*>(track->getKeyframe(10))->m_targetName, "glow_fbo");
     EXPECT_EQ(track->getTarget(35), nullptr);
@@ -78,9 +80,9 @@ TEST_F(TrackTargets, EmptyNameReadsAsObject) {
     File file(std::string("fx.track"));
     record(&file, "", "");
     TrackLoader loader("unused");
-    ::testing::internal::CaptureStdout();
+    zztest::CapturedStdout log;
     TrackStartStop* track = loader.readStartStopTrack(&file, "fx");
-    ::testing::internal::GetCapturedStdout();
+    log.text();
     EXPECT_EQ(track->getTarget(10), object);
     delete track;
 }

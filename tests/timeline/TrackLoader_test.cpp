@@ -1,6 +1,8 @@
 // Track data files: hand-written golden bytes, writer/reader round trips, properties, and
-// damaged files (truncated, huge counts, bad offsets) that must be reported, never crash.
+// damaged files (truncated, huge counts, bad offsets) that must be reported, never crash, and
+// kept as the reason to refuse the data; missing files named on one line.
 #include "zazever/timeline/Effect.h"
+#include "tests/support/CapturedStdout.h"
 #include "zazever/base/File.h"
 #include "zazever/files/FileSystem.h"
 #include "zazever/timeline/Keyframe.h"
@@ -154,13 +156,17 @@ protected:
         return std::vector<Effect*>(effects.end() - aliases.size(), effects.end());
     }
 
-    std::unique_ptr<TrackManager> loadIndexed(const std::string& from, std::string* output = nullptr) {
+    // damage: what the loader kept as the reason to refuse the data ("" when it found none).
+    std::unique_ptr<TrackManager> loadIndexed(const std::string& from, std::string* output = nullptr,
+                                              std::string* damage = nullptr) {
         TrackLoader loader(from + "/");
-        ::testing::internal::CaptureStdout();
+        zztest::CapturedStdout captured;
         TrackManager* m = loader.loadIndexed(aliases, lastEffects());
-        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string out = captured.text();
         if (output != nullptr)
             *output = out;
+        if (damage != nullptr)
+            *damage = loader.isDamaged() ? loader.getDamage() : "";
         return std::unique_ptr<TrackManager>(m);
     }
 
@@ -219,18 +225,9 @@ TEST_F(TrackFiles, GoldenBytesDecodeToTheExpectedTimeline) {
     EXPECT_EQ(m->getGroup("glow")->m_effect, effects[1]);
     EXPECT_EQ(m->getGroup("glow")->getParamTrack(0), effects[1]->getTrack(0));
     // State 2 was stored as read, so the show's validation catches it.
-    ::testing::internal::CaptureStdout();
+    zztest::CapturedStdout validation;
     EXPECT_FALSE(m->validateStartStop());
-    EXPECT_NE(::testing::internal::GetCapturedStdout().find("--> StartStop Track : blur has keyframe mismatch"),
-              std::string::npos);
-}
-
-TEST_F(TrackFiles, MissingFilesGiveEmptyTracks) {
-    makeEffects({{"fx", {"p"}}});
-    std::string output;
-    std::unique_ptr<TrackManager> m = loadIndexed(dir, &output);
-    EXPECT_EQ(describe(m.get()), "fx [p0] {p:}\n");
-    EXPECT_EQ(output, "");
+    EXPECT_NE(validation.text().find("--> StartStop Track : blur has keyframe mismatch"), std::string::npos);
 }
 
 TEST_F(TrackFiles, SaveIndexedThenLoadIndexedRoundTrips) {
@@ -242,9 +239,11 @@ TEST_F(TrackFiles, SaveIndexedThenLoadIndexedRoundTrips) {
 
     const std::string saved = dir + "/saved";
     ASSERT_EQ(mkdir(saved.c_str(), 0700), 0);
-    ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(TrackLoader(saved).saveIndexed(first.get()));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    {
+        zztest::CapturedStdout out;
+        EXPECT_TRUE(TrackLoader(saved).saveIndexed(first.get()));
+        EXPECT_EQ(out.text(), "");
+    }
 
     makeEffects({{"blur", {"amount"}}, {"glow", {"speed", "size"}}, {"silent", {"amount"}}});
     std::unique_ptr<TrackManager> second = loadIndexed(saved);
@@ -274,18 +273,20 @@ TEST_F(TrackFiles, SaveToFilesThenLoadFromFilesRoundTrips) {
     write("track.data", golden.data);
     makeEffects({{"blur", {"amount"}}, {"glow", {"speed", "size"}}, {"silent", {"amount"}}});
     std::unique_ptr<TrackManager> first = loadIndexed(dir);
-    ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(TrackLoader(dir).saveToFiles(first.get()));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    {
+        zztest::CapturedStdout out;
+        EXPECT_TRUE(TrackLoader(dir).saveToFiles(first.get()));
+        EXPECT_EQ(out.text(), "");
+    }
     EXPECT_EQ(read(dir + "/glow.speed.track"),
               Bytes().i32(2).u32(10).i32(0).f32(1.5f).u32(30).i32(3).f32(-2.0f).b);
 
     std::remove((dir + "/silent.track").c_str());  // a missing file is an absent record
     makeEffects({{"blur", {"amount"}}, {"glow", {"speed", "size"}}, {"silent", {"amount"}}});
     TrackLoader loader(dir);
-    ::testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     std::unique_ptr<TrackManager> second(loader.loadFromFiles(aliases, lastEffects()));
-    ::testing::internal::GetCapturedStdout();
+    out.text();
     EXPECT_EQ(describe(second.get()),
               "silent [p0] {amount:}\n"
               "blur [p1 0:1>screen 5:0 8:2] {amount:}\n"
@@ -299,10 +300,10 @@ TEST_F(TrackFiles, WritersReportFailedSaves) {
     g->addParamTrack(new TrackInterpolate("p"));
     manager.addGroup(g);
     const std::string nowhere = dir + "/missing_folder";
-    ::testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     EXPECT_FALSE(TrackLoader(nowhere).saveIndexed(&manager));
     EXPECT_FALSE(TrackLoader(nowhere).saveToFiles(&manager));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out.text(),
               "Failed to save track file '" + nowhere + "/index.list'\n"
               "Failed to save track file '" + nowhere + "/track.data'\n"
               "Failed to save track file '" + nowhere + "/fx.track'\n"
@@ -338,18 +339,19 @@ protected:
 
 TEST_F(TrackProperties, SaveThenLoadRestoresTheFlags) {
     manager.getGroup("b")->getTrack()->m_enabled = false;
-    ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(TrackLoader("unused").saveProperties());
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "Saving track property for a\nSaving track property for b\nSaving track property for c\n");
+    {
+        zztest::CapturedStdout out;
+        EXPECT_TRUE(TrackLoader("unused").saveProperties());
+        EXPECT_EQ(out.text(), "Saving track property for a\nSaving track property for b\nSaving track property for c\n");
+    }
     EXPECT_EQ(read(tracksPath + "/track.properties"),
               Bytes().i32(3).str("a").i32(0).str("b").i32(1).str("c").i32(0).b);
 
     manager.getGroup("b")->getTrack()->m_enabled = true;
     manager.getGroup("c")->getTrack()->m_enabled = false;
-    ::testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     TrackLoader("unused").loadProperties();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out.text(),
               "Loading track property for a\nFlag : 0\n"
               "Loading track property for b\nFlag : 1\n"
               "Loading track property for c\nFlag : 0\n");
@@ -359,9 +361,9 @@ TEST_F(TrackProperties, SaveThenLoadRestoresTheFlags) {
 TEST_F(TrackProperties, UnknownAliasIsSkippedWithItsFlag) {
     std::ofstream(tracksPath + "/track.properties", std::ios::binary)
         .write(reinterpret_cast<const char*>(Bytes().i32(2).str("nobody").i32(1).str("c").i32(7).b.data()), 23);
-    ::testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     TrackLoader("unused").loadProperties();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out.text(),
               "Loading track property for nobody\nLoading track property for c\nFlag : 7\n");
     EXPECT_EQ(enabledFlags(), "110");
 }
@@ -371,9 +373,9 @@ TEST_F(TrackProperties, MissingOrDamagedFileChangesNothingItCannotRead) {
     EXPECT_EQ(enabledFlags(), "111");
     std::ofstream(tracksPath + "/track.properties", std::ios::binary)
         .write(reinterpret_cast<const char*>(Bytes().i32(1000000).str("a").i32(1).str("b").b.data()), 15);
-    ::testing::internal::CaptureStdout();
+    zztest::CapturedStdout out;
     TrackLoader("unused").loadProperties();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out.text(),
               "Loading track property for a\nFlag : 1\nLoading track property for b\n"
               "Corrupt track data 'track.properties': ends inside entry 2 of 1000000\n");
     EXPECT_EQ(enabledFlags(), "011");
@@ -398,6 +400,35 @@ Bytes goodIndex() {
 }
 Bytes goodData() {
     return Bytes().add(fxRecord()).add(pRecord());
+}
+
+// Either file missing: no record is read, not even from the other one, and one line says which.
+TEST_F(TrackFiles, MissingFilesGiveEmptyTracksAndSaySo) {
+    struct Case {
+        bool index, data;  // which of the two files exist
+        std::string line;
+    };
+    const Case cases[] = {
+        {false, false,
+         "Track data missing: 'tracks/index.list' and 'tracks/track.data': every effect gets empty tracks"},
+        {false, true, "Track data missing: 'tracks/index.list': every effect gets empty tracks"},
+        {true, false, "Track data missing: 'tracks/track.data': every effect gets empty tracks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::remove((dir + "/index.list").c_str());
+        std::remove((dir + "/track.data").c_str());
+        if (c.index)
+            write("index.list", goodIndex());
+        if (c.data)
+            write("track.data", goodData());
+        makeEffects({{"fx", {"p"}}});
+        std::string output, damage;
+        std::unique_ptr<TrackManager> m = loadIndexed(dir, &output, &damage);
+        EXPECT_EQ(describe(m.get()), "fx [p0] {p:}\n");
+        EXPECT_EQ(output, c.line + "\n");
+        EXPECT_EQ(damage, "") << "missing data is not damaged data";
+    }
 }
 
 const std::string kLoadedFx = "Loading 'fx.track' (2)\n";
@@ -444,15 +475,22 @@ std::vector<CorruptCase> corruptCases() {
 
 class CorruptTrackData : public TrackFiles, public ::testing::WithParamInterface<CorruptCase> {};
 
+// The loader keeps the first line it reported: the reason its caller refuses the data.
+std::string firstReport(const std::string& output) {
+    const size_t at = output.find("Corrupt track data");
+    return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
 TEST_P(CorruptTrackData, IsReportedAndKeepsWhatWasRead) {
     const CorruptCase& c = GetParam();
     write("index.list", c.index);
     write("track.data", c.data);
     makeEffects({{"fx", {"p"}}});
-    std::string output;
-    std::unique_ptr<TrackManager> m = loadIndexed(dir, &output);
+    std::string output, damage;
+    std::unique_ptr<TrackManager> m = loadIndexed(dir, &output, &damage);
     EXPECT_EQ(describe(m.get()), c.timeline) << c.what;
     EXPECT_EQ(output, c.output) << c.what;
+    EXPECT_EQ(damage, firstReport(c.output)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CorruptTrackData, ::testing::ValuesIn(corruptCases()),

@@ -7,6 +7,8 @@
 #include "zazever/timeline/TrackStartStop.h"
 #include "zazever/base/VLMZazever.h"
 
+#include "tests/support/CapturedStdout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -153,9 +155,9 @@ TEST_F(Timeline, PrintPrioritiesListsTheOrder) {
     manager.addGroup(group("glow", new TrackStartStop(4)));
     manager.addGroup(group("dummy", new TrackStartStop(-1)));
     manager.buildOrder();
-    ::testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     manager.printPriorities();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Priority -1 = dummy\nPriority 4 = glow\n");
+    EXPECT_EQ(captured.text(), "Priority -1 = dummy\nPriority 4 = glow\n");
 }
 
 TEST_F(Timeline, SwapGroupsKeepsPrioritiesWithPositions) {
@@ -196,9 +198,9 @@ TEST_F(Timeline, ValidateStartStopNamesTheFirstBadGroupInPriorityOrder) {
     manager.addGroup(group("b_second", badStart));
     manager.addGroup(group("c_first", interval(0, 0, 10)));
     manager.buildOrder();
-    ::testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     EXPECT_FALSE(manager.validateStartStop());
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(captured.text(),
               "Validating StartStop track data.\n"
               "--> row = 5, row=5, type = 0\n"
               "--> PREVIOUS LINE IS CORRUPT BECAUSE IT'S NOT TAGGED AS A START KEYFRAME!\n"
@@ -210,9 +212,9 @@ TEST_F(Timeline, ValidateStartStopPassesGoodTracks) {
     manager.addGroup(group("a", interval(0, 0, 10)));
     manager.addGroup(group("b", new TrackStartStop(-1)));
     manager.buildOrder();
-    ::testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     EXPECT_TRUE(manager.validateStartStop());
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Validating StartStop track data.\n");
+    EXPECT_EQ(captured.text(), "Validating StartStop track data.\n");
 }
 
 TEST_F(Timeline, ReplacingAGroupLeavesNoStaleEntryInTheOrder) {
@@ -250,9 +252,9 @@ TEST_F(Timeline, FillTestDataMakesValidIntervals) {
         EXPECT_LE(k->row - previous, 10u);
         previous = k->row;
     }
-    ::testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     EXPECT_TRUE(track.validate());
-    ::testing::internal::GetCapturedStdout();
+    captured.text();
 }
 
 TEST(TrackGroup, ParamTracksByIndexAndName) {

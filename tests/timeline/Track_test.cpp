@@ -7,6 +7,8 @@
 #include "zazever/timeline/TrackStartStop.h"
 #include "zazever/base/VLMZazever.h"
 
+#include "tests/support/CapturedStdout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -184,9 +186,9 @@ TEST_P(Validate, ReportsTheFirstKeyOutOfTurn) {
     TrackStartStop track(0);
     for (const auto& k : c.keys)
         track.addKeyframe(new KeyframeStartStop(k.first, k.second));
-    ::testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     const bool valid = track.validate();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.output) << c.what;
+    EXPECT_EQ(captured.text(), c.output) << c.what;
     EXPECT_EQ(valid, c.valid) << c.what;
 }
 
@@ -323,13 +325,13 @@ TEST(Track, MoveRow) {
     Track track;
     fill(track, {{10, 1}, {12, 0}, {20, 0}});
     Keyframe* key = track.getKeyframe(10);
-    ::testing::internal::CaptureStdout();
+    zztest::CapturedStdout captured;
     track.moveRow(10, 10);
     track.moveRow(11, 15);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(captured.text(), "");
+    zztest::CapturedStdout replacing;
     track.moveRow(10, 12);  // replaces the key at 12
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Moved row from 10 to 12\n");
+    EXPECT_EQ(replacing.text(), "Moved row from 10 to 12\n");
     EXPECT_EQ(track.getKeyframe(12), key);
     EXPECT_EQ(key->row, 12u);
     EXPECT_EQ(allRows(track), std::vector<unsigned>({12, 20}));

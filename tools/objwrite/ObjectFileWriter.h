@@ -88,25 +88,34 @@ struct Keyframes {
     std::optional<int32_t> trackCount;
 };
 
+// Little-endian fields appended in order; the appenders chain, so other binary fixtures (track
+// data) can be written with it too: Bytes().i32(1).str("a.track").i32(0).out
 class Bytes {
 public:
-    void u32(uint32_t v)
+    Bytes& u32(uint32_t v)
     {
         for (int i = 0; i < 4; ++i) {
             out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
         }
+        return *this;
     }
-    void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
-    void f32(float f)
+    Bytes& i32(int32_t v) { return u32(static_cast<uint32_t>(v)); }
+    Bytes& f32(float f)
     {
         uint32_t bits;
         std::memcpy(&bits, &f, 4);
-        u32(bits);
+        return u32(bits);
     }
-    void str(const std::string& s)
+    Bytes& str(const std::string& s)  // with its terminating NUL
     {
         out += s;
         out.push_back('\0');
+        return *this;
+    }
+    Bytes& raw(const std::string& s)  // without one: a string cut short
+    {
+        out += s;
+        return *this;
     }
     void floats(const float* f, size_t n)
     {

@@ -84,8 +84,11 @@ bool Demo::init(ScreenSettings* settings, int loadMode)
     // Before SDL's video starts, so that SDL keeps its own handlers out of the way.
     installQuitHandlers();
 
-    initFileSystem(loadMode);
     m_loader = new ResourceLoader();
+    // Every file lookup would fail without a source; the loader exists, so shutdown reports it.
+    if (loadMode != FILE_MODE_DISK && loadMode != FILE_MODE_ARCHIVE)
+        return fail("Unknown load mode " + std::to_string(loadMode));
+    initFileSystem(loadMode);
     m_loader->createDataPools();
     if (!m_loader->openScreen(settings, m_caption.c_str()))
         return fail(m_loader->getMessage());
@@ -190,6 +193,8 @@ void Demo::handleEvents()
 
 bool Demo::shutdown()
 {
+    if (m_loader == nullptr)
+        return true;  // init never ran: nothing to report or release
     logLine("[Shutting Down]");
     if (!m_loader->isOk() || m_failed) {
         logLine("Message from zazever :");

@@ -30,7 +30,8 @@ public:
     Demo(const Demo&) = delete;
     Demo& operator=(const Demo&) = delete;
 
-    // loadMode: FILE_MODE_DISK or FILE_MODE_ARCHIVE. True when every start-up step succeeded.
+    // loadMode: FILE_MODE_DISK or FILE_MODE_ARCHIVE; any other fails start-up ("Unknown load
+    // mode 7"). True when every start-up step succeeded.
     bool init(ScreenSettings* settings, int loadMode);
     void initGL();
     // Prints "Duration : " and "FPS = " after the last frame.
@@ -38,7 +39,7 @@ public:
     // Escape quits, a resize letterboxes the viewport anew, everything else is dropped; a pending
     // SIGINT or SIGTERM quits like Escape.
     void handleEvents();
-    // Always true.
+    // Always true. Without init it does nothing.
     bool shutdown();
 
     bool isOk() const { return !m_failed; }

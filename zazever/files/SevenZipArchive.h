@@ -4,9 +4,15 @@
 // Archive.h is its only user.
 //
 // archiveOpen reads the archive's entry list once and keeps the file open until archiveClose.
-// Every extraction decodes the entry afresh from the start of its block and keeps nothing, so
-// an archive packed with one block per file (7z -ms=off) decodes each file once; a solid
-// archive works too, but decodes the shared block again for each entry.
+// Extractions share one forward decoding pass over the archive: to reach an entry it decodes
+// every entry on the way and keeps their bytes, so a later ask for one of them is a copy. A
+// solid block (what 7z makes by default) is thus decoded once whatever order entries are
+// asked in, and an entry asked twice is decoded once. The kept bytes stay until archiveClose,
+// up to 128 MiB in all; once that is used, the pass decodes further entries without keeping
+// them, and an entry asked for after the pass went by it, not kept, costs a new pass from the
+// head of the archive. So an archive much larger than memory is still read in one pass when
+// its entries are asked in archive order (the order 7z lists them), while each out-of-order
+// ask beyond the first 128 MiB decodes the solid block again up to that entry.
 //
 // Names match byte for byte: case counts and no slash is turned around. Folders stored in
 // the archive are not entries; everything else is.
@@ -14,6 +20,9 @@
 // Failures only this layer can see (the archive will not open, an entry does not decode or
 // its size does not fit an int) print one line on standard output; a name that is simply
 // not in the archive prints nothing, as callers report missing files in their own words.
+// An entry that fails to decode while the pass goes by it prints nothing until it is asked
+// for; the pass starts again and skips it, so in an archive of one block per file the
+// entries behind it still extract.
 // Not reentrant; main thread only.
 #include <string>
 

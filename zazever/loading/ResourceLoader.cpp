@@ -398,6 +398,12 @@ bool ResourceLoader::createTrackData()
         VLMZazever::checkGLError(name + ":init()");
     }
 
+    // A timeline read only in part would play a different show, and end with success.
+    if (loader.isDamaged()) {
+        m_message = loader.getDamage();
+        m_ok = false;
+        return false;
+    }
     return VLMZazever::tracks->validateStartStop() && VLMZazever::tracks->validateInterpolate();
 }
 

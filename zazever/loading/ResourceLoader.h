@@ -12,7 +12,8 @@
 //
 // Results: true on success. A failing step sets m_ok false (it never becomes true again),
 // replaces m_message, returns false at once and undoes nothing; createTrackData alone reports a
-// failed timeline validation by its result only. Log lines go to standard output, flushed.
+// failed timeline validation by its result only (damaged track data, though, is a failure with
+// the reader's line as the message). Log lines go to standard output, flushed.
 // All steps run on the main thread with the OpenGL context current from openScreen on.
 #include <string>
 #include <vector>

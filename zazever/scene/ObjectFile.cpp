@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -218,14 +219,6 @@ bool checkTree(Reader& r, const std::vector<ObjectFile::NodeRecord>& nodes)
     return true;
 }
 
-bool unique(Reader& r, std::set<uint32_t>& seen, uint32_t id, const char* kind)
-{
-    if (!seen.insert(id).second) {
-        return r.fail(std::string("repeated ") + kind + " id " + num(id));
-    }
-    return true;
-}
-
 bool uniqueName(Reader& r, std::set<std::string>& seen, const std::string& name, const char* kind)
 {
     if (!seen.insert(name).second) {
@@ -234,22 +227,40 @@ bool uniqueName(Reader& r, std::set<std::string>& seen, const std::string& name,
     return true;
 }
 
+typedef std::map<uint32_t, size_t> SlotOfId;
+
+// A record with an id that its kind already holds takes the earlier record's place, and the
+// earlier one is dropped: the loader finds records only by id, so nothing would ever reach it.
+template <typename Record>
+void keepLatest(std::vector<Record>& records, SlotOfId& slotOfId, Record& record)
+{
+    const SlotOfId::const_iterator found = slotOfId.find(record.id);
+    if (found != slotOfId.end()) {
+        records[found->second] = std::move(record);
+        return;
+    }
+    slotOfId[record.id] = records.size();
+    records.push_back(std::move(record));
+}
+
 bool readAll(Reader& r, ObjectFile& out)
 {
     int32_t n;
-    std::set<uint32_t> ids;
 
+    SlotOfId meshSlots;
     if (!r.in.readInt(n) || !r.count("mesh", n, kMinMeshRecord)) {
         return r.reason.empty() ? r.fail("the file ends before the mesh count") : false;
     }
-    out.meshes.resize(n);
-    for (ObjectFile::MeshRecord& m : out.meshes) {
-        if (!readMesh(r, m) || !unique(r, ids, m.id, "mesh")) {
+    for (int32_t i = 0; i < n; ++i) {
+        ObjectFile::MeshRecord m;
+        if (!readMesh(r, m)) {
             return false;
         }
+        keepLatest(out.meshes, meshSlots, m);
     }
 
-    ids.clear();
+    // Every texture record stays: each one names a file for the texture phase, and a repeated id
+    // resolves to the later record because the loader fills its map in file order.
     if (!r.in.readInt(n) || !r.count("texture", n, kMinTextureRecord)) {
         return r.reason.empty() ? r.fail("the file ends before the texture count") : false;
     }
@@ -258,16 +269,14 @@ bool readAll(Reader& r, ObjectFile& out)
         if (!r.in.readUnsigned(t.id) || !r.in.readString(t.name) || !r.in.readString(t.fileName)) {
             return r.fail("the file ends inside a texture record");
         }
-        if (!unique(r, ids, t.id, "texture")) {
-            return false;
-        }
         if (!staysInFolder(t.fileName)) {
             return r.fail("texture " + num(t.id) + " names the file '" + t.fileName +
                           "' outside the graphics folder");
         }
     }
 
-    ids.clear();
+    // Every material stays too: the scene keeps each one under its name, while a repeated id
+    // resolves to the later record as for textures.
     std::set<std::string> names;
     if (!r.in.readInt(n) || !r.count("material", n, kMinMaterialRecord)) {
         return r.reason.empty() ? r.fail("the file ends before the material count") : false;
@@ -278,56 +287,51 @@ bool readAll(Reader& r, ObjectFile& out)
             !r.in.readFloats(m.diffuse, 4) || !r.in.readUnsigned(m.textureId)) {
             return r.fail("the file ends inside a material record");
         }
-        if (!unique(r, ids, m.id, "material") || !uniqueName(r, names, m.name, "material")) {
+        if (!uniqueName(r, names, m.name, "material")) {
             return false;
         }
     }
 
-    std::set<uint32_t> lightIds;
+    SlotOfId lightSlots;
     if (!r.in.readInt(n) || !r.count("light", n, kLightRecord)) {
         return r.reason.empty() ? r.fail("the file ends before the light count") : false;
     }
-    out.lights.resize(n);
-    for (ObjectFile::LightRecord& l : out.lights) {
+    for (int32_t i = 0; i < n; ++i) {
+        ObjectFile::LightRecord l;
         r.in.readUnsigned(l.id);
         r.in.readInt(l.type);
         r.in.readFloats(l.color, 3);
-        if (!unique(r, lightIds, l.id, "light")) {
-            return false;
-        }
+        keepLatest(out.lights, lightSlots, l);
     }
 
     if (!r.in.readInt(n)) {
         return r.fail("the file ends before the node count");
     }
     out.nodeCount = n;
-    if (n > 0) {
-        if (!r.count("node", n, kMinNodeRecord)) {
-            return false;
-        }
-        out.nodes.resize(n);
+    if (n > 0 && !r.count("node", n, kMinNodeRecord)) {
+        return false;
     }
-    std::set<uint32_t> nodeIds, cameraIds, placed;
-    std::set<std::string> nodeNames, cameraNames, lightNames;
-    for (ObjectFile::NodeRecord& node : out.nodes) {
+    // Transform and mesh nodes share one id space; cameras, kept in the scene by name, all stay.
+    SlotOfId treeSlots;
+    std::set<uint32_t> placed;
+    std::set<std::string> cameraNames, lightNames;
+    for (int32_t i = 0; i < n; ++i) {
+        ObjectFile::NodeRecord node;
         if (!readNode(r, node)) {
             return false;
         }
         switch (node.type) {
         case ObjectFile::TRANSFORM:
         case ObjectFile::MESH:
-            if (!unique(r, nodeIds, node.id, "node") || !uniqueName(r, nodeNames, node.name, "node")) {
-                return false;
-            }
-            break;
+            keepLatest(out.nodes, treeSlots, node);
+            continue;
         case ObjectFile::CAMERA:
-            if (!unique(r, cameraIds, node.id, "camera") ||
-                !uniqueName(r, cameraNames, node.name, "camera")) {
+            if (!uniqueName(r, cameraNames, node.name, "camera")) {
                 return false;
             }
             break;
         case ObjectFile::LIGHT:
-            if (lightIds.count(node.ref) == 0) {
+            if (lightSlots.count(node.ref) == 0) {
                 return r.fail("light node '" + node.name + "' names light " + num(node.ref) +
                               ", which has no light record");
             }
@@ -340,6 +344,15 @@ bool readAll(Reader& r, ObjectFile& out)
             break;
         default:
             break;
+        }
+        out.nodes.push_back(std::move(node));
+    }
+    // Names only of the tree nodes that stayed: a replaced node gives its name up.
+    std::set<std::string> nodeNames;
+    for (const ObjectFile::NodeRecord& node : out.nodes) {
+        if ((node.type == ObjectFile::TRANSFORM || node.type == ObjectFile::MESH) &&
+            !uniqueName(r, nodeNames, node.name, "node")) {
+            return false;
         }
     }
     return checkTree(r, out.nodes);

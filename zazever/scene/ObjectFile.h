@@ -8,10 +8,16 @@
 //
 // parse() refuses what the format forbids, with a reason naming the record: a count larger than
 // the bytes left (or negative), a short record, an index outside its attribute, a mesh without
-// attributes or whose present attributes do not each have their own slot below 3, a repeated id
-// within a kind, a repeated name within a kind (nodes, materials, cameras, light placements), a
-// light placement naming no light record or a light placed twice, parent links that form a
-// cycle or nest deeper than kMaxDepth, and a texture file name that leaves the graphics folder.
+// attributes or whose present attributes do not each have their own slot below 3, a repeated name
+// within a kind (nodes, materials, cameras, light placements), a light placement naming no light
+// record or a light placed twice, parent links that form a cycle or nest deeper than kMaxDepth,
+// and a texture file name that leaves the graphics folder.
+//
+// A repeated id is allowed: the later record is the one the id names. Meshes, lights and
+// transform and mesh nodes (one id space) are found only by id, so the later record takes the
+// earlier one's place in its list and the earlier is dropped. Texture, material and camera
+// records are all kept in file order (each adds a texture definition, or an entry of the scene by
+// name), and the loader, filling its id maps in that order, resolves the id to the later one.
 
 #include <cstddef>
 #include <cstdint>
@@ -78,5 +84,6 @@ public:
     std::vector<MaterialRecord> materials;
     std::vector<LightRecord> lights;
     int32_t nodeCount = 0;          // as stored; zero or negative means no node records
-    std::vector<NodeRecord> nodes;  // in file order; types 0 to 3 and others (id and type only)
+    std::vector<NodeRecord> nodes;  // in file order (a replaced node in the earlier one's place);
+                                    // types 0 to 3 and others (id and type only)
 };

@@ -57,8 +57,13 @@ void appendName(File* file, const std::string& name) {
     file->appendByte(0);
 }
 
-void reportCorrupt(const std::string& record, const std::string& why) {
-    std::cout << "Corrupt track data '" << record << "': " << why << std::endl;
+// Prints the line; the first one is kept in `damage`, the reason the loader's caller gives
+// when it refuses the data.
+void reportCorrupt(const std::string& record, const std::string& why, std::string& damage) {
+    const std::string line = "Corrupt track data '" + record + "': " + why;
+    std::cout << line << std::endl;
+    if (damage.empty())
+        damage = line;
 }
 
 std::string keyOf(int index, int count) {
@@ -75,17 +80,17 @@ bool saveReported(File* file) {
 typedef std::map<std::string, int> OffsetTable;
 
 // Record name -> offset; a later entry of a name replaces an earlier one.
-void readIndex(File* index, OffsetTable& offsets) {
+void readIndex(File* index, OffsetTable& offsets, std::string& damage) {
     int count = 0;
     if (!readInt32(index, count)) {
-        reportCorrupt("index.list", "ends before its entry count");
+        reportCorrupt("index.list", "ends before its entry count", damage);
         return;
     }
     for (int i = 0; i < count; ++i) {
         std::string name;
         int offset = 0;
         if (!readName(index, name) || !readInt32(index, offset)) {
-            reportCorrupt("index.list", "ends inside entry " + keyOf(i, count));
+            reportCorrupt("index.list", "ends inside entry " + keyOf(i, count), damage);
             return;
         }
         offsets[name] = offset;
@@ -94,13 +99,14 @@ void readIndex(File* index, OffsetTable& offsets) {
 
 // Puts the data file's read position on the record; false when the index does not list it or
 // lists it outside the file.
-bool seekRecord(File* data, const OffsetTable& offsets, const std::string& record) {
+bool seekRecord(File* data, const OffsetTable& offsets, const std::string& record, std::string& damage) {
     OffsetTable::const_iterator it = offsets.find(record);
     if (it == offsets.end())
         return false;
     if (it->second < 0 || static_cast<unsigned>(it->second) >= data->getLength()) {
         reportCorrupt(record, "offset " + std::to_string(it->second) + " lies outside track.data (" +
-                                  std::to_string(data->getLength()) + " bytes)");
+                                  std::to_string(data->getLength()) + " bytes)",
+                      damage);
         return false;
     }
     data->setPos(static_cast<unsigned>(it->second));
@@ -116,16 +122,35 @@ TrackLoader::~TrackLoader() {
     delete m_file;
 }
 
+bool TrackLoader::isDamaged() const {
+    return !m_damage.empty();
+}
+
+const std::string& TrackLoader::getDamage() const {
+    return m_damage;
+}
+
 TrackManager* TrackLoader::loadIndexed(const std::vector<std::string>& aliases,
                                        const std::vector<Effect*>& effects) {
-    File* index = loadFile(m_directory + "index.list");
-    File* data = loadFile(m_directory + "track.data");
+    const std::string indexPath = m_directory + "index.list";
+    const std::string dataPath = m_directory + "track.data";
+    File* index = loadFile(indexPath);
+    File* data = loadFile(dataPath);
     OffsetTable offsets;
-    if (index->isOk() && data->isOk())
-        readIndex(index, offsets);
+    if (index->isOk() && data->isOk()) {
+        readIndex(index, offsets, m_damage);
+    } else {
+        // Not a failure (a show may have no timeline yet), but a black show needs a visible reason.
+        std::string missing;
+        if (!index->isOk())
+            missing = "'" + indexPath + "'";
+        if (!data->isOk())
+            missing += (missing.empty() ? "'" : " and '") + dataPath + "'";
+        std::cout << "Track data missing: " << missing << ": every effect gets empty tracks" << std::endl;
+    }
 
     TrackManager* manager = loadGroups(aliases, effects, [&](const std::string& record) -> File* {
-        return seekRecord(data, offsets, record) ? data : nullptr;
+        return seekRecord(data, offsets, record, m_damage) ? data : nullptr;
     });
     delete index;
     delete data;
@@ -184,14 +209,14 @@ TrackStartStop* TrackLoader::readStartStopTrack(File* file, const std::string& a
     const std::string record = alias + ".track";
     int priority = 0;
     if (!readInt32(file, priority)) {
-        reportCorrupt(record, "ends before its priority");
+        reportCorrupt(record, "ends before its priority", m_damage);
         return new TrackStartStop(-1);
     }
     std::cout << "Loading '" << record << "' (" << priority << ")" << std::endl;
     TrackStartStop* track = new TrackStartStop(priority);
     int count = 0;
     if (!readInt32(file, count)) {
-        reportCorrupt(record, "ends before its key count");
+        reportCorrupt(record, "ends before its key count", m_damage);
         return track;
     }
     DataFBOPool* fbos = VLMZazever::fboDataPool;
@@ -200,7 +225,7 @@ TrackStartStop* TrackLoader::readStartStopTrack(File* file, const std::string& a
         int state = 0;
         std::string name;
         if (!readInt32(file, row) || !readInt32(file, state) || (state == KEYFRAME_START && !readName(file, name))) {
-            reportCorrupt(record, "ends inside key " + keyOf(i, count));
+            reportCorrupt(record, "ends inside key " + keyOf(i, count), m_damage);
             break;
         }
         KeyframeStartStop* key = new KeyframeStartStop(static_cast<unsigned>(row), state);
@@ -225,7 +250,7 @@ void TrackLoader::readParameterTrack(File* file, const std::string& alias, Track
     std::cout << "Loading '" << alias << "." << track->getName() << "'" << std::endl;
     int count = 0;
     if (!readInt32(file, count)) {
-        reportCorrupt(record, "ends before its key count");
+        reportCorrupt(record, "ends before its key count", m_damage);
         return;
     }
     for (int i = 0; i < count; ++i) {
@@ -233,7 +258,7 @@ void TrackLoader::readParameterTrack(File* file, const std::string& alias, Track
         int mode = 0;
         float value = 0.0f;
         if (!readInt32(file, row) || !readInt32(file, mode) || !readFloat32(file, value)) {
-            reportCorrupt(record, "ends inside key " + keyOf(i, count));
+            reportCorrupt(record, "ends inside key " + keyOf(i, count), m_damage);
             return;
         }
         track->addKeyframe(new KeyframeInterpolate(static_cast<unsigned>(row), mode, value));
@@ -326,18 +351,18 @@ void TrackLoader::loadProperties() {
     }
     int count = 0;
     if (!readInt32(file, count))
-        reportCorrupt("track.properties", "ends before its entry count");
+        reportCorrupt("track.properties", "ends before its entry count", m_damage);
     for (int i = 0; i < count; ++i) {
         std::string alias;
         if (!readName(file, alias)) {
-            reportCorrupt("track.properties", "ends inside entry " + keyOf(i, count));
+            reportCorrupt("track.properties", "ends inside entry " + keyOf(i, count), m_damage);
             break;
         }
         TrackGroup* group = VLMZazever::tracks != nullptr ? VLMZazever::tracks->getGroup(alias) : nullptr;
         std::cout << "Loading track property for " << alias << std::endl;
         int flag = 0;
         if (!readInt32(file, flag)) {
-            reportCorrupt("track.properties", "ends inside entry " + keyOf(i, count));
+            reportCorrupt("track.properties", "ends inside entry " + keyOf(i, count), m_damage);
             break;
         }
         if (group != nullptr && group->getTrack() != nullptr) {

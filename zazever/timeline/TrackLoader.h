@@ -19,8 +19,11 @@
 // The files are show data and are not trusted: every read is checked against the file's length.
 // A record that runs past the end, an offset outside "track.data" or an index that breaks off is
 // reported on one line naming it ("Corrupt track data '<record>': ..."); the reader keeps what it
-// read before the fault, and the load goes on with the next record. Missing records are not
-// errors: an effect without start/stop data is never shown, a parameter without data stays 0.
+// read before the fault, goes on with the next record and keeps the first such line (getDamage),
+// which the resource loader turns into a failed start-up. Missing records are not errors: an
+// effect without start/stop data is never shown, a parameter without data stays 0. Missing
+// "index.list" or "track.data" is not one either (every effect gets empty tracks), but it is
+// always said on one line naming the file, so that a black show has a visible reason.
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,6 +67,10 @@ public:
     void loadProperties();
     bool saveProperties();
 
+    // Whether a reader of this loader met damaged data, and the first "Corrupt track data" line.
+    bool isDamaged() const;
+    const std::string& getDamage() const;
+
 private:
     // Both readers: builds and orders the manager; openRecord gives the file positioned at a
     // record, or null when the record is absent.
@@ -73,4 +80,5 @@ private:
     std::string m_directory;
     File* m_file;    // owned while loadFromFiles, saveToFiles or saveProperties uses it, else null
     bool m_verbose;  // extra lines per record; false, nothing in the engine sets it
+    std::string m_damage;  // the first damage any reader reported; empty while there was none
 };
