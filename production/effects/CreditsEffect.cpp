@@ -1,5 +1,7 @@
 #include "production/effects/CreditsEffect.h"
 
+#include "production/effects/TexelCopy.h"
+
 #include "zazever/gl/FBO.h"
 #include "zazever/base/OpenGL.h"
 #include "zazever/gl/ScreenQuad.h"
@@ -51,6 +53,7 @@ void CreditsEffect::draw(unsigned timeMs, unsigned, FBO* target)
             break;
         }
     }
+    NearestSampling nearestBackground(m_staging0->getTexture(0), texelForTexel(m_staging0, m_staging1));
     m_shader->setTexture1("source1", m_staging0->getTexture(0));
     m_shader->setUniform1f("source0_opacity", m_alpha->getValue(timeMs));
     m_shader->setUniform1f("source1_opacity", 1.0f);
@@ -60,6 +63,7 @@ void CreditsEffect::draw(unsigned timeMs, unsigned, FBO* target)
     drawFullscreenQuad();
     m_shader->unbind();
 
+    NearestSampling nearestResult(m_staging1->getTexture(0), texelForTexel(m_staging1, target));
     FBO::bind(target);
     FBO::draw(m_staging1);
 }

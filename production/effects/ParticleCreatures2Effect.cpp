@@ -121,6 +121,8 @@ void ParticleCreatures2Effect::draw(unsigned timeMs, unsigned, FBO* target)
     m_particles->setPointSize(3.0f, FBO::getWidth(target));
     m_grey = m_intensity->getValue(timeMs);
     const float delay = m_delay->getValue(timeMs);
+    if (!m_rotation)
+        m_rotation = std::make_unique<DelayedRotation>(m_rotX, m_rotY, m_rotZ);
 
     m_particles->mapVertices(GL_WRITE_ONLY);
     float* positions = m_particles->getVertices();
@@ -130,7 +132,7 @@ void ParticleCreatures2Effect::draw(unsigned timeMs, unsigned, FBO* target)
         const int count = m_particles->getWidth() * m_particles->getHeight();
         for (int j = 0; j < count; ++j) {
             colours[3 * j] = colours[3 * j + 1] = colours[3 * j + 2] = m_grey;
-            const Vector3f p = delayedRotation(m_restPoints[j], timeMs, delay, m_rotX, m_rotY, m_rotZ);
+            const Vector3f p = m_rotation->rotate(m_restPoints[j], timeMs, delay);
             positions[3 * j] = p.x;
             positions[3 * j + 1] = p.y;
             positions[3 * j + 2] = p.z;

@@ -14,9 +14,11 @@
 //
 // The first point of every strand sits at the centre: its noise offsets would sample the noise at
 // an infinite coordinate. A delayed time before the start of the show is read as time 0.
+#include "production/effects/DelayedRotation.h"
 #include "zazever/timeline/Effect.h"
 #include "zazever/base/Vector3f.h"
 
+#include <memory>
 #include <vector>
 
 class ParticleSystem;
@@ -42,6 +44,7 @@ protected:
     std::vector<Vector3f> m_restPoints;         // the shape at rest, in creation order
     ParticleSystem* m_particles = nullptr;      // owned; one particle per rest point
     float m_grey = 0.0f;                        // intensity of the current frame
+    std::unique_ptr<DelayedRotation> m_rotation;  // made with the first draw
 
 private:
     TrackInterpolate* m_intensity = nullptr;

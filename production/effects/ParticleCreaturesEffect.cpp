@@ -61,6 +61,12 @@ void ParticleCreaturesEffect::init()
     m_path = new PerlinPath(Vector3f(0.0f, 0.0f, 0.0f), 0.005f, m_pathLength, 123456789);
     m_particles = new ParticleSystem(m_pathLength, m_ringSize, true, false, false, false);
     m_pathPoints = m_path->getPoints();
+    m_greys.resize(static_cast<size_t>(m_pathLength) * m_ringSize);
+    float s = 0.0f;
+    for (float& g : m_greys) {
+        g = static_cast<float>(std::fabs(m_noise.GetValue(s, 0.0, 0.0) / 4.0 + 0.125));
+        s += 0.1f;
+    }
 }
 
 void ParticleCreaturesEffect::draw(unsigned timeMs, unsigned, FBO* target)
@@ -71,6 +77,8 @@ void ParticleCreaturesEffect::draw(unsigned timeMs, unsigned, FBO* target)
     const float angleStep = 360.0f / static_cast<float>(m_ringSize);
     float cursor = m_anim->getValue(timeMs);
     const float delayRate = m_rotDelay->getValue(timeMs);
+    if (!m_rotation)
+        m_rotation = std::make_unique<DelayedRotation>(m_rotateX, m_rotateY, m_rotateZ);
 
     m_particles->mapVertices(GL_WRITE_ONLY);
     float* positions = m_particles->getVertices();
@@ -99,8 +107,7 @@ void ParticleCreaturesEffect::draw(unsigned timeMs, unsigned, FBO* target)
                 const double radians = u * kDegToRadD;
                 const Vector3f q = v * static_cast<float>(r * std::cos(radians)) +
                                    w * static_cast<float>(r * std::sin(radians)) + centre;
-                const Vector3f p =
-                    delayedRotation(q, timeMs, delayRate, m_rotateX, m_rotateY, m_rotateZ);
+                const Vector3f p = m_rotation->rotate(q, timeMs, delayRate);
                 positions[3 * n] = p.x;
                 positions[3 * n + 1] = p.y;
                 positions[3 * n + 2] = p.z;
@@ -109,14 +116,9 @@ void ParticleCreaturesEffect::draw(unsigned timeMs, unsigned, FBO* target)
             }
         }
 
-        float s = 0.0f;
         const float intensity = m_intensity->getValue(timeMs);
-        const int count = m_pathLength * m_ringSize;
-        for (int j = 0; j < count; ++j) {
-            const float g = static_cast<float>(std::fabs(m_noise.GetValue(s, 0.0, 0.0) / 4.0 + 0.125));
-            colours[3 * j] = colours[3 * j + 1] = colours[3 * j + 2] = intensity * g * 2.5f;
-            s += 0.1f;
-        }
+        for (size_t j = 0; j < m_greys.size(); ++j)
+            colours[3 * j] = colours[3 * j + 1] = colours[3 * j + 2] = intensity * m_greys[j] * 2.5f;
     }
     // A failed map leaves its pointer null; only what was mapped is unmapped.
     if (colours) {

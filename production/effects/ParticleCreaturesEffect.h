@@ -16,9 +16,13 @@
 // frame's cross product vanishes) its ring collapses onto the segment's start. The last path
 // point gets a ring too, in the frame of the last segment, so every particle is written each
 // frame. A delayed time before the start of the show is read as time 0.
+#include "production/effects/DelayedRotation.h"
 #include "zazever/timeline/Effect.h"
 
 #include <libnoise/noise.h>
+
+#include <memory>
+#include <vector>
 
 class ParticleSystem;
 class PerlinPath;
@@ -48,6 +52,9 @@ protected:
     ParticleSystem* m_particles = nullptr;  // owned, made by init: path length x ring size
     int m_ringSize = 0;
     int m_pathLength = 0;
+    // The brightness noise of each particle (it does not change with time), made by init.
+    std::vector<float> m_greys;
+    std::unique_ptr<DelayedRotation> m_rotation;  // made with the first draw
 
 private:
     TrackInterpolate* m_scale = nullptr;

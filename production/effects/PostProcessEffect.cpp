@@ -40,6 +40,9 @@ void PostProcessEffect::init()
     m_gradientScrollY = -0.125f;
     // The tone curve must not wrap its ends into each other.
     threshold->setWrap(GL_CLAMP_TO_EDGE);
+    // A lookup table has no use for its mipmaps: it is indexed by colour, not by screen position,
+    // so sampling only the base level is both right and spares the level selection per pixel.
+    threshold->setMipmapped(false);
 }
 
 void PostProcessEffect::draw(unsigned timeMs, unsigned deltaMs, FBO* target)

@@ -1,6 +1,8 @@
 #include "production/effects/UnderwaterEffect.h"
 
+#include "production/effects/GridCulling.h"
 #include "production/effects/PerlinPath.h"
+#include "production/effects/TexelCopy.h"
 #include "zazever/gl/Camera.h"
 #include "zazever/gl/FBO.h"
 #include "zazever/base/OpenGL.h"
@@ -17,6 +19,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -219,6 +222,7 @@ void UnderwaterEffect::createFloor()
         }
         z -= s;
     }
+    m_floorCulling = std::make_unique<GridCulling>(n, 16, static_cast<float>(m_extent), heights);
     m_floorMesh->computeFaceNormals(vertices);
     m_floorMesh->computeVertexNormals(m_floorMesh->getNormals());
     m_floorVBO = new VBO(m_floorMesh);
@@ -285,6 +289,33 @@ void UnderwaterEffect::drawRibbons(unsigned timeMs)
     glEnable(GL_CULL_FACE);
 }
 
+void UnderwaterEffect::drawFloor()
+{
+    float projection[16], modelview[16], clip[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += projection[4 * k + row] * modelview[4 * column + k];
+            clip[4 * column + row] = sum;
+        }
+    const int faces = m_gridSize * m_gridSize;
+    for (const std::pair<int, int>& run : m_floorCulling->visibleRuns(clip)) {
+        int first = run.first;
+        int count = run.second - run.first;
+        // drawElements reads first == count as "the whole mesh": one face more keeps the range.
+        if (first == count) {
+            if (first + count < faces)
+                ++count;
+            else
+                --first, ++count;
+        }
+        m_floorVBO->drawElements(GL_QUADS, first, count);
+    }
+}
+
 void UnderwaterEffect::draw(unsigned timeMs, unsigned deltaMs, FBO* target)
 {
     // The scene.
@@ -312,7 +343,7 @@ void UnderwaterEffect::draw(unsigned timeMs, unsigned deltaMs, FBO* target)
     glTranslatef(0.0f, -1.5f, 0.0f);
     m_pointLightShader->bind();
     m_pointLightShader->setUniform1f("wave_time", m_waveTime->getValue(timeMs));
-    m_floorVBO->drawElements(GL_QUADS, 0, 0);
+    drawFloor();
     m_pointLightShader->unbind();
 
     glTranslatef(0.0f, 5.5f, 0.0f);
@@ -339,13 +370,18 @@ void UnderwaterEffect::draw(unsigned timeMs, unsigned deltaMs, FBO* target)
     // Edges.
     FBO::bind(m_offscreen1);
     FBO::setDirty(m_offscreen1);
-    m_laplaceShader->bind();
-    m_laplaceShader->setTexture0("Texture", m_offscreen0->getTexture(0));
-    m_laplaceShader->setUniform1f("viewportStep", kViewportStep);
-    m_laplaceShader->setUniform1f("contrast", 2.0f);
-    m_laplaceShader->setUniform3f("color", 1.0f, 1.0f, 1.0f);
-    FBO::draw(m_offscreen0);
-    m_laplaceShader->unbind();
+    {
+        // The taps lie whole texels apart only where the step of 1/1024 is a whole texel.
+        const bool wholeTexels = m_offscreen0->getWidth() % 1024 == 0 && m_offscreen0->getHeight() % 1024 == 0;
+        NearestSampling nearest(m_offscreen0->getTexture(0), wholeTexels && texelForTexel(m_offscreen0, m_offscreen1));
+        m_laplaceShader->bind();
+        m_laplaceShader->setTexture0("Texture", m_offscreen0->getTexture(0));
+        m_laplaceShader->setUniform1f("viewportStep", kViewportStep);
+        m_laplaceShader->setUniform1f("contrast", 2.0f);
+        m_laplaceShader->setUniform3f("color", 1.0f, 1.0f, 1.0f);
+        FBO::draw(m_offscreen0);
+        m_laplaceShader->unbind();
+    }
 
     // The result.
     FBO::bind(target);

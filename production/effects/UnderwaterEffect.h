@@ -18,8 +18,10 @@
 #include "zazever/base/Vector3f.h"
 #include "zazever/base/Vector4f.h"
 
+#include <memory>
 #include <vector>
 
+class GridCulling;
 class ParticleSystem;
 class PerlinPath;
 class VBO;
@@ -62,6 +64,8 @@ protected:
     float random(float a, float b);
     // Immediate-mode quads of the ribbons, from the vertices kept in m_ribbonVertices.
     void drawRibbons(unsigned timeMs);
+    // The floor's faces that the current projection and modelview can show, in a few draws.
+    void drawFloor();
 
     // Owned, made by init.
     VLMMesh* m_surfaceMesh = nullptr;
@@ -85,6 +89,7 @@ protected:
     std::vector<Vector3f> m_ribbonVertices;
 
 private:
+    std::unique_ptr<GridCulling> m_floorCulling;  // made with the floor
     TrackInterpolate* m_waveTime = nullptr;
     TrackInterpolate* m_ribbonsNoiseOffset = nullptr;
     TrackInterpolate* m_numRibs = nullptr;

@@ -11,21 +11,23 @@ uniform float contrast;
 uniform float negative;
 uniform float fade;
 uniform vec3 fade_color;
-uniform vec2 gradient_scroll;
 uniform vec3 gradient_col0;
 uniform vec3 gradient_col1;
 uniform float vignett_radius;
-uniform float noise_offset;
 uniform float noise_strength;
+
+varying vec2 uv;
+varying float gradientPhase;
+varying vec2 vignettePos;
+varying vec2 grainPos;
 
 void main()
 {
-    vec2 uv = gl_TexCoord[0].st;
     vec3 c = texture2D(image, uv).rgb;
     c = clamp(brightnessContrast(c, brightness, contrast), 0.0, 1.0);
     c = vec3(texture1D(threshold, c.r).r, texture1D(threshold, c.g).g, texture1D(threshold, c.b).b);
 
-    float g = 0.5 + 0.5 * sin((uv.x + gradient_scroll.x) * 3.1 + (uv.y + gradient_scroll.y) * 2.3);
+    float g = 0.5 + 0.5 * sin(gradientPhase);
     vec3 gradient = mix(gradient_col0, gradient_col1, g);
     c += gradient * 0.12 * (1.0 - luminance(c));
 
@@ -33,13 +35,12 @@ void main()
     c = mix(c, fade_color, clamp(fade, 0.0, 1.0));
 
     if (vignett_radius > 0.0) {
-        float d = length((uv - 0.5) * vec2(1.78, 1.0));
+        float d = length(vignettePos);
         c *= 1.0 - smoothstep(vignett_radius * 0.5, vignett_radius * 0.5 + 0.6, d);
     }
 
     // Loaded textures clamp to their edge; the grain tiles the screen, so it repeats here.
-    vec2 grainUV = fract(uv * vec2(3.2, 1.8) + vec2(noise_offset, noise_offset * 0.37));
-    vec3 grain = texture2D(noise, grainUV).rgb - 0.5;
+    vec3 grain = texture2D(noise, fract(grainPos)).rgb - 0.5;
     c += grain * noise_strength;
     gl_FragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }

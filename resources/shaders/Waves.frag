@@ -18,7 +18,19 @@ void main()
     vec3 n2 = texture2D(tex2, uv * 11.0 + vec2(0.0, scroll2)).rgb * 2.0 - 1.0;
     vec3 n = normalize(n0 + n1 * 0.7 + n2 * 0.5);
     vec3 surface = texture2D(tex3, uv * 4.0 + n.xy * 0.08).rgb;
-    float glint = pow(max(n.z, 0.0), 24.0) * 0.6 + pow(max(dot(n, normalize(vec3(0.3, 0.2, 1.0))), 0.0), 60.0);
+    // Glints: the 24th and 60th powers, by squaring (pow is far dearer per pixel).
+    float g = max(n.z, 0.0);
+    float g2 = g * g;
+    float g4 = g2 * g2;
+    float g8 = g4 * g4;
+    float g16 = g8 * g8;
+    float s = max(dot(n, normalize(vec3(0.3, 0.2, 1.0))), 0.0);
+    float s2 = s * s;
+    float s4 = s2 * s2;
+    float s8 = s4 * s4;
+    float s16 = s8 * s8;
+    float s32 = s16 * s16;
+    float glint = g16 * g8 * 0.6 + s32 * s16 * s8 * s4;
     vec3 colour = surface * 0.55 + vec3(0.6, 0.85, 1.0) * glint * 0.6;
     float fog = clamp(length(eyePos) / 110.0, 0.0, 1.0);
     gl_FragColor = vec4(mix(colour, vec3(0.01, 0.06, 0.10), fog), 1.0);

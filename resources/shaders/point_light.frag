@@ -12,7 +12,11 @@ float caustics(vec2 p, float t)
 {
     float a = sin(p.x * 0.9 + t * 1.3) + sin(p.y * 1.1 - t * 0.9);
     float b = sin((p.x + p.y) * 0.6 + t * 0.7) + sin((p.x - p.y) * 0.8 - t * 1.1);
-    return pow(abs(sin((a + b) * 1.2)), 8.0);
+    // The eighth power by squaring: pow costs a logarithm and an exponential per pixel.
+    float c = abs(sin((a + b) * 1.2));
+    c *= c;
+    c *= c;
+    return c * c;
 }
 
 void main()

@@ -1,0 +1,23 @@
+#pragma once
+// Passes that draw a texture texel for texel onto a target of its own size (and read their
+// neighbours whole texels away) sample every texel at its centre, where linear filtering returns
+// the texel itself. Nearest sampling gives them the same picture for a quarter of the texel reads,
+// which on a software rasteriser is most of a copy's cost.
+class FBO;
+class Texture;
+
+// True when every pixel of `target` lands on a texel centre of `source`: both are the same size.
+bool texelForTexel(const FBO* source, const FBO* target);
+
+// Samples `texture` with nearest filtering while in scope, when `exact` says the pass reads it
+// texel for texel; linear filtering again afterwards (the filter the render targets are made with).
+class NearestSampling {
+public:
+    NearestSampling(Texture* texture, bool exact);
+    ~NearestSampling();
+    NearestSampling(const NearestSampling&) = delete;
+    NearestSampling& operator=(const NearestSampling&) = delete;
+
+private:
+    Texture* m_texture;  // null when nothing was changed
+};
