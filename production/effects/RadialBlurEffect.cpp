@@ -1,7 +1,5 @@
 #include "production/effects/RadialBlurEffect.h"
 
-#include "production/effects/TexelCopy.h"
-
 #include "zazever/gl/FBO.h"
 #include "zazever/base/OpenGL.h"
 #include "zazever/gl/ScreenQuad.h"
@@ -44,11 +42,8 @@ void RadialBlurEffect::draw(unsigned timeMs, unsigned, FBO* target)
 
     FBO::bind(blurx);
     FBO::draw(staging0);
-    {
-        NearestSampling nearest(staging0->getTexture(0), texelForTexel(staging0, offscreen0));
-        FBO::bind(offscreen0);
-        FBO::draw(staging0);
-    }
+    FBO::bind(offscreen0);
+    FBO::draw(staging0);
     FBO::bind(blury);
     FBO::bindAndClear(blury);
 
@@ -68,11 +63,8 @@ void RadialBlurEffect::draw(unsigned timeMs, unsigned, FBO* target)
         zoom_blend->unbind();
         glDisable(GL_BLEND);
 
-        {
-            NearestSampling nearest(blury->getTexture(0), texelForTexel(blury, blurx));
-            FBO::bind(blurx);
-            FBO::draw(blury);
-        }
+        FBO::bind(blurx);
+        FBO::draw(blury);
 
         m_alpha -= m_alphaStep;
         m_zoomFactor += m_zoomStep;
@@ -82,15 +74,12 @@ void RadialBlurEffect::draw(unsigned timeMs, unsigned, FBO* target)
             m_alpha = 0.0f;
     }
 
-    {
-        NearestSampling nearest(offscreen0->getTexture(0), texelForTexel(offscreen0, target));
-        FBO::bind(target);
-        screen->bind();
-        screen->setTexture0("source0", blury->getTexture(0));
-        screen->setTexture1("source1", offscreen0->getTexture(0));
-        drawQuad();
-        screen->unbind();
-    }
+    FBO::bind(target);
+    screen->bind();
+    screen->setTexture0("source0", blury->getTexture(0));
+    screen->setTexture1("source1", offscreen0->getTexture(0));
+    drawQuad();
+    screen->unbind();
 
     popMatrices();
 }
