@@ -3,6 +3,7 @@
 #include "production/BrivaneProgressBar.h"
 #include "production/BrivaneResources.h"
 #include "production/BrivaneShaderCache.h"
+#include "zazever/app/Demo.h"
 #include "zazever/base/OpenGL.h"
 #include "zazever/base/VLMZazever.h"
 #include "zazever/files/FileSystem.h"
@@ -53,12 +54,7 @@ void setUpFrameDrawing()
 void beginFrame()
 {
     FBO::bind(nullptr);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    VLMZazever::screenSettings->apply();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Demo::prepareScreen();
 }
 
 void drawFrame(unsigned timeMs, unsigned row, unsigned deltaMs)

@@ -148,12 +148,7 @@ void Demo::run()
         if (time > VLMZazever::endTime.getTotalMilliseconds())
             VLMZazever::setQuit(true);
 
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        VLMZazever::screenSettings->apply();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        prepareScreen();
 
         handleEvents();
 
@@ -167,6 +162,16 @@ void Demo::run()
     logLine("Duration : " + TimeCode(VLMZazever::timer->getTime()).toString());
     const float fps = VLMZazever::getFPS(SDL_GetTicks());
     std::cout << "FPS = " << fps << std::endl;
+}
+
+void Demo::prepareScreen()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    VLMZazever::screenSettings->apply();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void Demo::handleEvents()

@@ -36,6 +36,9 @@ public:
     void initGL();
     // Prints "Duration : " and "FPS = " after the last frame.
     void run();
+    // A frame's start on the bound screen: the projection, the letterboxed viewport, and colour
+    // and depth cleared. Tools that play the show on a clock of their own start frames with it too.
+    static void prepareScreen();
     // Escape quits, a resize letterboxes the viewport anew, everything else is dropped; a pending
     // SIGINT or SIGTERM quits like Escape.
     void handleEvents();
