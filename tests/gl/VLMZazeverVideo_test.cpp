@@ -14,6 +14,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -128,6 +133,78 @@ TEST_F(VideoSetUpDeathTest, NoVideoDeviceFailsQuietly)
                 describeOpening({fullscreen, 0, false});
             },
             ::testing::ExitedWithCode(1), "^not opened; lastError 'Failed to initialize SDL!\n[^\n]+'\n$");
+    }
+}
+
+// The software rasteriser's threads of this process: tasks named "llvmpipe-N".
+int softwareRasterThreads()
+{
+    int count = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return -1;
+    while (dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("llvmpipe-", 0) == 0)
+            ++count;
+    }
+    closedir(tasks);
+    return count;
+}
+
+// Opens the window with LP_NUM_THREADS as given (null: unset) and reports the driver's threads.
+void countRasterThreads(const char* setting, bool fullscreen)
+{
+    if (setting != nullptr)
+        setenv("LP_NUM_THREADS", setting, 1);
+    else
+        unsetenv("LP_NUM_THREADS");
+    if (!zztest::connectDisplay())
+        _exit(3);
+    static ScreenSettings settings;
+    settings.setSize(320, 240);
+    settings.setFullscreen(fullscreen);
+    const bool opened = fullscreen ? VLMZazever::initVideoFullscreen(&settings)
+                                   : VLMZazever::initVideo(&settings, "threads", nullptr);
+    if (!opened)
+        _exit(1);
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer == nullptr || std::strstr(renderer, "llvmpipe") == nullptr) {
+        std::fprintf(stderr, "not the software rasteriser\n");
+    } else {
+        std::fprintf(stderr, "threads=%d\n", softwareRasterThreads());
+    }
+    std::fflush(stderr);
+    VLMZazever::shutdown();
+    _exit(0);
+}
+
+// Many cores make the software rasteriser slower on a show's many small passes: the window caps
+// its threads, unless the user chose a number, which is kept either way.
+TEST_F(VideoSetUpDeathTest, SoftwareRasteriserThreadsAreCappedUnlessChosen)
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (cores == 0)
+        GTEST_SKIP() << "the number of cores is unknown";
+    const std::string capped = std::to_string(std::min(cores, 6u));
+    struct Case {
+        const char* setting;
+        bool fullscreen;
+        std::string threads;
+    };
+    const Case cases[] = {
+        {nullptr, false, capped},
+        {nullptr, true, capped},
+        {"3", false, "3"},
+        {"11", true, "11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting ? c.setting : "unset") + (c.fullscreen ? " fullscreen" : " window"));
+        EXPECT_EXIT(countRasterThreads(c.setting, c.fullscreen), ::testing::ExitedWithCode(0),
+                    "^(threads=" + c.threads + "|not the software rasteriser)\n$");
     }
 }
 

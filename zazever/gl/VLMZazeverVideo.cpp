@@ -8,9 +8,40 @@
 
 #include <SDL/SDL.h>
 
+#include <cstdlib>
 #include <iostream>
+#include <string>
+#include <thread>
 
 Camera VLMZazever::camera;
+
+namespace {
+
+// Mesa's software rasteriser (llvmpipe) starts one thread per core and has all of them meet at
+// the end of every pass. A frame of a show is made of many passes, most of them small (a fluid
+// solver's on 64 x 64 texels, a blur's accumulation on 128 x 128), and on a machine of many cores
+// those meetings cost more than the extra threads paint: past a handful of threads a pass of a
+// few texels takes longer, and even a full-screen pass gets no quicker. So unless the user set
+// the number (LP_NUM_THREADS), the driver gets at most this many. It must be set before the
+// first window opens, when the driver reads it; drivers on a real GPU never look at it.
+const unsigned kSoftwareRasterThreads = 6;
+
+void limitSoftwareRasterThreads()
+{
+    if (std::getenv("LP_NUM_THREADS") != nullptr)
+        return;
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (cores <= kSoftwareRasterThreads)
+        return;  // 0 when unknown: the driver's own choice
+    const std::string threads = std::to_string(kSoftwareRasterThreads);
+#ifdef _WIN32
+    _putenv_s("LP_NUM_THREADS", threads.c_str());
+#else
+    setenv("LP_NUM_THREADS", threads.c_str(), 0);
+#endif
+}
+
+}  // namespace
 
 bool VLMZazever::initVideo(ScreenSettings* settings, const char* caption, const char* iconTitle)
 {
@@ -26,6 +57,7 @@ bool VLMZazever::initVideo(ScreenSettings* settings, const char* caption, const 
     }
     if (settings->getVSync())
         SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 1);
+    limitSoftwareRasterThreads();
     surface = SDL_SetVideoMode(settings->getWidth(), settings->getHeight(), 32, SDL_OPENGL | SDL_RESIZABLE);
     SDL_WM_SetCaption(caption, iconTitle);
     SDL_ShowCursor(SDL_DISABLE);
@@ -51,6 +83,7 @@ bool VLMZazever::initVideoFullscreen(ScreenSettings* settings)
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, settings->getAntialiasing());
     }
+    limitSoftwareRasterThreads();
     surface = SDL_SetVideoMode(settings->getWidth(), settings->getHeight(), 32, SDL_FULLSCREEN | SDL_OPENGL);
     SDL_ShowCursor(SDL_DISABLE);
     if (!surface) {
