@@ -6,6 +6,11 @@
 // full-screen pass: that share is what this prints.
 //
 //   PassCost [--passes N]     N passes per chain (default 200)
+//
+// The window is opened here, not by the engine's video set-up, so the software rasteriser runs
+// with LP_NUM_THREADS as the environment has it (the driver's own default when unset): run it
+// with several values to compare thread counts.
+#include "bench/CopyPass.h"
 #include "zazever/base/OpenGL.h"
 #include "zazever/base/VLMZazever.h"
 #include "zazever/gl/FBO.h"
@@ -18,58 +23,21 @@
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using zzbench::msSince;
 
-const int kWidth = 1280;
-const int kHeight = 720;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-bool build(Shader& shader)
-{
-    const bool ok =
-        shader.compileVertexShader(
-            "void main() { gl_TexCoord[0] = gl_MultiTexCoord0; gl_Position = gl_Vertex; }\n") &&
-        shader.compileFragmentShader("uniform sampler2D image;\n"
-                                     "void main() { gl_FragColor = texture2D(image, gl_TexCoord[0].st); }\n") &&
-        shader.link();
-    if (!ok)
-        std::fprintf(stderr, "PassCost: the copy shader did not build: %s\n", shader.getLog().c_str());
-    return ok;
-}
-
-// ms per full-window copy of a noise texture.
-double copyPass(Shader& shader, Texture& image, int passes)
-{
-    FBO::bind(nullptr);
-    glViewport(0, 0, kWidth, kHeight);
-    shader.bind();
-    shader.setTexture0("image", &image);
-    for (int i = 0; i < 10; ++i)
-        drawFullscreenQuad();
-    glFinish();
-    const Clock::time_point start = Clock::now();
-    for (int i = 0; i < passes; ++i) {
-        drawFullscreenQuad();
-        glFinish();
-    }
-    const double ms = msSince(start) / passes;
-    shader.unbind();
-    return ms;
-}
+const int kWidth = zzbench::kCopyWidth;
+const int kHeight = zzbench::kCopyHeight;
 
 // ms per pass of a chain that copies a into b, then b into a, and so on, drained once at the end.
 double chain(Shader& shader, FBO& a, FBO& b, int passes)
@@ -139,19 +107,15 @@ int main(int argc, char** argv)
 
     int status = 1;
     {
-        Shader shader;
-        if (build(shader)) {
-            std::vector<unsigned char> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-            unsigned seed = 12345u;
-            for (unsigned char& value : pixels) {
-                seed = seed * 1103515245u + 12345u;
-                value = static_cast<unsigned char>(seed >> 24);
-            }
-            Texture image(kWidth, kHeight, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, pixels.data());
+        zzbench::CopyPass copy;
+        if (copy.init("PassCost")) {
+            Shader& shader = copy.shader();
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_BLEND);
 
-            const double unit = copyPass(shader, image, passes);
+            double copyTotal = 0.0;
+            copy.measure(passes, [&copyTotal](double ms) { copyTotal += ms; });
+            const double unit = copyTotal / passes;
             std::printf("copy pass %dx%d: %.4f ms\n", kWidth, kHeight, unit);
             auto row = [unit](const char* what, double ms) {
                 std::printf("  %-40s %8.4f ms %7.3f copy passes\n", what, ms, ms / unit);

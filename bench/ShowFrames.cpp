@@ -21,6 +21,7 @@
 // The window is 1280 x 720, windowed, without vertical sync. The instance table times each
 // effect instance's draw between two glFinish calls, so its rows and the clears add up to the
 // frame less the frame's set-up, the swap and the waits themselves.
+#include "bench/CopyPass.h"
 #include "tools/framecap/Show.h"
 
 #include "zazever/audio/Timer.h"
@@ -60,10 +61,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using zzbench::msSince;
 
 const int kWidth = 1280;
 const int kHeight = 720;
@@ -197,70 +195,6 @@ struct Mean {
     double ms() const { return count ? totalMs / count : 0.0; }
 };
 
-// The full-screen copy pass that is the bench's unit of cost, drawn as the effects draw theirs.
-class CopyPass {
-public:
-    bool init()
-    {
-        const bool ok =
-            m_shader.compileVertexShader(
-                "void main() { gl_TexCoord[0] = gl_MultiTexCoord0; gl_Position = gl_Vertex; }\n") &&
-            m_shader.compileFragmentShader("uniform sampler2D image;\n"
-                                           "void main() { gl_FragColor = texture2D(image, gl_TexCoord[0].st); }\n") &&
-            m_shader.link();
-        if (!ok) {
-            std::cerr << "ShowFrames: the copy shader did not build: " << m_shader.getLog() << std::endl;
-            return false;
-        }
-        // Noise, so that no driver can take the image for a constant.
-        std::vector<unsigned char> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-        unsigned seed = 12345u;
-        for (unsigned char& value : pixels) {
-            seed = seed * 1103515245u + 12345u;
-            value = static_cast<unsigned char>(seed >> 24);
-        }
-        m_image = std::make_unique<Texture>(kWidth, kHeight, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, pixels.data());
-        return VLMZazever::checkGLError("ShowFrames copy pass");
-    }
-
-    // Draws `passes` passes, each drained with glFinish, and adds them to `mean`; the first call
-    // draws a few unmeasured passes before. The GL state is left as it was, so that the show can
-    // go on.
-    void measure(int passes, Mean& mean)
-    {
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        FBO::bind(nullptr);
-        glViewport(0, 0, kWidth, kHeight);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        GLint program = 0;
-        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-        m_shader.bind();
-        m_shader.setTexture0("image", m_image.get());
-
-        const int warmUp = m_warm ? 0 : 10;
-        m_warm = true;
-        for (int i = 0; i < warmUp + passes; ++i) {
-            glFinish();
-            const Clock::time_point start = Clock::now();
-            drawFullscreenQuad();
-            glFinish();
-            if (i >= warmUp)
-                mean.add(msSince(start));
-        }
-
-        m_shader.unbind();
-        glUseProgram(static_cast<GLuint>(program));
-        glPopAttrib();
-    }
-
-private:
-    Shader m_shader;
-    std::unique_ptr<Texture> m_image;
-    bool m_warm = false;
-};
-
 double peakResidentMb()
 {
     std::ifstream status("/proc/self/status");
@@ -364,8 +298,8 @@ int main(int argc, char** argv)
     // is then still busy with the shaders the loader built, and passes take longer.
     const int kCopyPasses = 200;
     const int kCopyPassesPerSecond = 10;
-    auto copy = std::make_unique<CopyPass>();
-    if (!copy->init())
+    auto copy = std::make_unique<zzbench::CopyPass>();
+    if (!copy->init("ShowFrames") || !VLMZazever::checkGLError("ShowFrames copy pass"))
         return shutDown(loader, 1);
     Mean copyFirst;
     Mean copyAmong;
@@ -412,9 +346,9 @@ int main(int argc, char** argv)
             continue;
         frames.push_back({time, msSince(start), clearsMs});
         if (frames.size() == 60)
-            copy->measure(kCopyPasses, copyFirst);
+            copy->measure(kCopyPasses, [&copyFirst](double ms) { copyFirst.add(ms); });
         else if (frames.size() % 60 == 0)
-            copy->measure(kCopyPassesPerSecond, copyAmong);
+            copy->measure(kCopyPassesPerSecond, [&copyAmong](double ms) { copyAmong.add(ms); });
         for (InstanceStats& stats : instances) {
             double ms = 0.0;
             if (stats.timed->takeFrame(ms)) {
@@ -426,7 +360,7 @@ int main(int argc, char** argv)
     timeInstances(false);
     const bool glOk = VLMZazever::checkGLError("ShowFrames");
 
-    copy->measure(kCopyPasses, copyLast);
+    copy->measure(kCopyPasses, [&copyLast](double ms) { copyLast.add(ms); });
     copy.reset();
     Mean copyAll;
     copyAll.add(copyFirst);
