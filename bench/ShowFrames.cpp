@@ -378,6 +378,9 @@ int main(int argc, char** argv)
     if (stopped)
         std::printf("  stopped early, at %s\n", timeText(VLMZazever::timer->getTime()).c_str());
     std::printf("  renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    // As the video set-up left it for the software rasteriser (unset: the driver's own default).
+    const char* rasterThreads = std::getenv("LP_NUM_THREADS");
+    std::printf("  LP_NUM_THREADS: %s\n", rasterThreads ? rasterThreads : "(not set)");
     std::printf("  copy pass %dx%d: %.4f ms, the mean of %d (%d after the first second: %.4f, %d among the later"
                 " frames: %.4f, %d after the last: %.4f)\n",
                 kWidth, kHeight, copyMs, copyAll.count, copyFirst.count, copyFirst.ms(), copyAmong.count,
