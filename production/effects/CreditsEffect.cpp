@@ -64,6 +64,5 @@ void CreditsEffect::draw(unsigned timeMs, unsigned, FBO* target)
     m_shader->unbind();
 
     NearestSampling nearestResult(m_staging1->getTexture(0), texelForTexel(m_staging1, target));
-    FBO::bind(target);
-    FBO::draw(m_staging1);
+    copyOnto(m_staging1, target);
 }

@@ -1,5 +1,7 @@
 #include "production/effects/FluidEffect.h"
 
+#include "production/effects/TexelCopy.h"
+
 #include "zazever/gl/FBO.h"
 #include "zazever/base/OpenGL.h"
 #include "zazever/gl/ScreenQuad.h"
@@ -129,8 +131,7 @@ void FluidEffect::beginPass(bool velocity)
 
 void FluidEffect::endPass(FBO* destination)
 {
-    destination->bind();
-    m_scratch->getTexture(0)->drawFullscreen();
+    copyOnto(m_scratch, destination);
 }
 
 void FluidEffect::addSource(FBO* source, FBO* destination, bool velocity)

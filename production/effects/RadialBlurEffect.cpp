@@ -1,5 +1,7 @@
 #include "production/effects/RadialBlurEffect.h"
 
+#include "production/effects/TexelCopy.h"
+
 #include "zazever/gl/FBO.h"
 #include "zazever/base/OpenGL.h"
 #include "zazever/gl/ScreenQuad.h"
@@ -42,8 +44,7 @@ void RadialBlurEffect::draw(unsigned timeMs, unsigned, FBO* target)
 
     FBO::bind(blurx);
     FBO::draw(staging0);
-    FBO::bind(offscreen0);
-    FBO::draw(staging0);
+    copyOnto(staging0, offscreen0);
     FBO::bind(blury);
     FBO::bindAndClear(blury);
 
@@ -63,8 +64,7 @@ void RadialBlurEffect::draw(unsigned timeMs, unsigned, FBO* target)
         zoom_blend->unbind();
         glDisable(GL_BLEND);
 
-        FBO::bind(blurx);
-        FBO::draw(blury);
+        copyOnto(blury, blurx);
 
         m_alpha -= m_alphaStep;
         m_zoomFactor += m_zoomStep;

@@ -21,3 +21,21 @@ NearestSampling::~NearestSampling()
     if (m_texture != nullptr)
         m_texture->setFilter(GL_LINEAR);
 }
+
+void copyOnto(FBO* source, FBO* destination)
+{
+    if (!texelForTexel(source, destination)) {
+        FBO::bind(destination);
+        FBO::draw(source);
+        return;
+    }
+    if (source->isComplete()) {
+        // The source as the framebuffer read from; the destination's texture on the unit that
+        // drawing it would have used, and unbound again as drawing leaves it.
+        FBO::bind(source);
+        glBindTexture(GL_TEXTURE_2D, destination->getTexture(0)->getId());
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, source->getWidth(), source->getHeight());
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    FBO::bind(destination);
+}
