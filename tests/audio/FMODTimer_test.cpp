@@ -110,7 +110,11 @@ TEST_F(FMODTimerTest, SetTimeThenResumeRunsFromTheSetPosition) {
     // Measured against the ticks that really passed: a loaded machine may sleep longer than asked.
     EXPECT_NEAR(int(t), int(atResume + (SDL_GetTicks() - resumedAt)), 25);
     EXPECT_NEAR(int(timer.getChannelPosition()), int(t), 20);
-    EXPECT_EQ(timer.getDelta(t), t - atResume);
+    // The delta counts from the position resume() read, which is 1200 or, when a millisecond
+    // passed before the getTime() above, just before atResume.
+    const unsigned int delta = timer.getDelta(t);
+    EXPECT_GE(delta, t - atResume);
+    EXPECT_LE(delta, t - 1200u);
 
     timer.pause();
     const unsigned int standing = timer.getTime();
