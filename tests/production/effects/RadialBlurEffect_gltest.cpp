@@ -138,6 +138,30 @@ TEST_F(RadialBlur, LightSpreadsOutwardOverTheUnblurredCopy)
     }
 }
 
+TEST_F(RadialBlur, EachFrameCopiesItsOwnInputThoughDepthTestingIsOn)
+{
+    // As in the show: offscreen0 has a depth buffer that nothing clears between these frames,
+    // and the glow before the radial blur leaves depth testing on. The unblurred copy is still
+    // the input of this frame, not one left from an earlier frame.
+    std::unique_ptr<FBO> deepOffscreen = colourFBO(64, true);
+    FBO::bindAndClear(deepOffscreen.get());
+    RadialBlurEffect effect;
+    wire(effect);
+    effect.offscreen0 = deepOffscreen.get();
+    zztest::keyTrack(effect, "num_passes", 30.0f);
+    zztest::keyTrack(effect, "multiply", 1.0f);
+    glEnable(GL_DEPTH_TEST);
+    effect.draw(1000, 16, target.get());
+    EXPECT_EQ(zztest::fboPixel(deepOffscreen.get(), 32, 32), kWhite);
+
+    zztest::paintFBO(staging0.get(), kBlack);
+    zztest::paintRect(staging0.get(), 0, 0, 8, 8, kWhite);
+    effect.draw(1016, 16, target.get());
+    EXPECT_EQ(zztest::fboPixel(deepOffscreen.get(), 32, 32), kBlack);
+    EXPECT_EQ(zztest::fboPixel(deepOffscreen.get(), 4, 4), kWhite);
+    EXPECT_EQ(zztest::fboPixel(target.get(), 4, 4), kWhite);
+}
+
 TEST_F(RadialBlur, LeavesBlendingOffAndDepthAndCullingAsFound)
 {
     zztest::keyTrack(blur, "num_passes", 30.0f);
