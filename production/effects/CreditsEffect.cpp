@@ -63,6 +63,5 @@ void CreditsEffect::draw(unsigned timeMs, unsigned, FBO* target)
     drawFullscreenQuad();
     m_shader->unbind();
 
-    NearestSampling nearestResult(m_staging1->getTexture(0), texelForTexel(m_staging1, target));
     copyOnto(m_staging1, target);
 }

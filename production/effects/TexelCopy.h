@@ -11,7 +11,8 @@ class Texture;
 bool texelForTexel(const FBO* source, const FBO* target);
 
 // What binding `destination` and drawing `source` over it with FBO::draw gives when no shader is
-// bound and blending is off (the colour texture replaces what is there): `destination` bound and
+// bound and blending and depth testing are off (the colour texture replaces what is there; a
+// copy is never held back by the destination's depth buffer): `destination` bound and
 // holding the colour of `source`. When the two are the same size the texels are copied within the
 // GL instead of drawn, which on a software rasteriser saves a pass of its own (a wake of every
 // rasteriser thread) and most of its cost. An incomplete `source` leaves `destination` as it is,
