@@ -1,6 +1,7 @@
 // What one render pass costs apart from its pixels: chains of dependent passes (each reading what
 // the one before it drew, as a simulation or a multi-pass blur does) between two frame buffers
-// of one size, and clears of frame buffers, each figure in milliseconds per pass and in copy
+// of one size, the same chains with passes that read a third buffer instead (what a change of
+// target costs when no pass waits on the one before), and clears of frame buffers, each figure in milliseconds per pass and in copy
 // passes of the same run (a 1280 x 720 texture drawn over a 1280 x 720 window, as ShowFrames
 // measures it). On a software renderer a pass of a few texels can cost a large part of a
 // full-screen pass: that share is what this prints.
@@ -52,6 +53,24 @@ double chain(Shader& shader, FBO& a, FBO& b, int passes)
         shader.setTexture0("image", from->getTexture(0));
         drawFullscreenQuad();
         std::swap(from, to);
+    }
+    glFinish();
+    const double ms = msSince(start) / passes;
+    shader.unbind();
+    return ms;
+}
+
+// ms per pass of a chain that alternates between a and b as targets but samples `source`, which
+// no pass of the chain draws into: what a change of target costs when nothing waits on it.
+double independent(Shader& shader, FBO& a, FBO& b, Texture* source, int passes)
+{
+    shader.bind();
+    shader.setTexture0("image", source);
+    glFinish();
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < passes; ++i) {
+        (i % 2 ? b : a).bind();
+        drawFullscreenQuad();
     }
     glFinish();
     const double ms = msSince(start) / passes;
@@ -128,6 +147,10 @@ int main(int argc, char** argv)
                 b.bindAndClear();
                 const std::string what = "dependent pass " + std::to_string(side) + "x" + std::to_string(side);
                 row(what.c_str(), chain(shader, a, b, passes));
+                FBO c(side, side, false, false, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
+                c.bindAndClear();
+                const std::string other = "independent pass " + std::to_string(side) + "x" + std::to_string(side);
+                row(other.c_str(), independent(shader, a, b, c.getTexture(0), passes));
             }
             {
                 FBO a(64, 64, false, false, 0x822D, GL_RED, GL_FLOAT);  // GL_R16F
