@@ -1,10 +1,10 @@
 // What one render pass costs apart from its pixels: chains of dependent passes (each reading what
 // the one before it drew, as a simulation or a multi-pass blur does) between two frame buffers
 // of one size, the same chains with passes that read a third buffer instead (what a change of
-// target costs when no pass waits on the one before), and clears of frame buffers, each figure in milliseconds per pass and in copy
-// passes of the same run (a 1280 x 720 texture drawn over a 1280 x 720 window, as ShowFrames
-// measures it). On a software renderer a pass of a few texels can cost a large part of a
-// full-screen pass: that share is what this prints.
+// target costs when no pass waits on the one before), and clears of frame buffers, each figure
+// in milliseconds per pass and in copy passes of the same run (a 1280 x 720 texture drawn over a
+// 1280 x 720 window, as ShowFrames measures it). On a software renderer a pass of a few texels
+// can cost a large part of a full-screen pass: that share is what this prints.
 //
 //   PassCost [--passes N]     N passes per chain (default 200)
 //
@@ -40,8 +40,10 @@ using zzbench::msSince;
 const int kWidth = zzbench::kCopyWidth;
 const int kHeight = zzbench::kCopyHeight;
 
-// ms per pass of a chain that copies a into b, then b into a, and so on, drained once at the end.
-double chain(Shader& shader, FBO& a, FBO& b, int passes)
+// ms per pass of a chain that draws alternately into b and a, drained once at the end. Each pass
+// reads what the one before drew, or `source` throughout when one is given (no pass of the chain
+// draws into it).
+double chain(Shader& shader, FBO& a, FBO& b, int passes, Texture* source = nullptr)
 {
     shader.bind();
     FBO* from = &a;
@@ -50,27 +52,9 @@ double chain(Shader& shader, FBO& a, FBO& b, int passes)
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < passes; ++i) {
         to->bind();
-        shader.setTexture0("image", from->getTexture(0));
+        shader.setTexture0("image", source != nullptr ? source : from->getTexture(0));
         drawFullscreenQuad();
         std::swap(from, to);
-    }
-    glFinish();
-    const double ms = msSince(start) / passes;
-    shader.unbind();
-    return ms;
-}
-
-// ms per pass of a chain that alternates between a and b as targets but samples `source`, which
-// no pass of the chain draws into: what a change of target costs when nothing waits on it.
-double independent(Shader& shader, FBO& a, FBO& b, Texture* source, int passes)
-{
-    shader.bind();
-    shader.setTexture0("image", source);
-    glFinish();
-    const Clock::time_point start = Clock::now();
-    for (int i = 0; i < passes; ++i) {
-        (i % 2 ? b : a).bind();
-        drawFullscreenQuad();
     }
     glFinish();
     const double ms = msSince(start) / passes;
@@ -150,7 +134,7 @@ int main(int argc, char** argv)
                 FBO c(side, side, false, false, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
                 c.bindAndClear();
                 const std::string other = "independent pass " + std::to_string(side) + "x" + std::to_string(side);
-                row(other.c_str(), independent(shader, a, b, c.getTexture(0), passes));
+                row(other.c_str(), chain(shader, a, b, passes, c.getTexture(0)));
             }
             {
                 FBO a(64, 64, false, false, 0x822D, GL_RED, GL_FLOAT);  // GL_R16F
