@@ -1,11 +1,10 @@
 #include "production/effects/RadialBlurEffect.h"
 
-#include "production/effects/TexelCopy.h"
-
 #include "zazever/gl/FBO.h"
 #include "zazever/base/OpenGL.h"
 #include "zazever/gl/ScreenQuad.h"
 #include "zazever/gl/Shader.h"
+#include "zazever/gl/TexelCopy.h"
 #include "zazever/timeline/TrackInterpolate.h"
 
 #include <cmath>

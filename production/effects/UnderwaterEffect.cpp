@@ -2,12 +2,12 @@
 
 #include "production/effects/GridCulling.h"
 #include "production/effects/PerlinPath.h"
-#include "production/effects/TexelCopy.h"
 #include "zazever/gl/Camera.h"
 #include "zazever/gl/FBO.h"
 #include "zazever/base/OpenGL.h"
 #include "zazever/gl/ParticleSystem.h"
 #include "zazever/gl/Shader.h"
+#include "zazever/gl/TexelCopy.h"
 #include "zazever/gl/Texture.h"
 #include "zazever/timeline/TrackInterpolate.h"
 #include "zazever/timeline/TrackManager.h"

@@ -1,4 +1,4 @@
-#include "production/effects/TexelCopy.h"
+#include "zazever/gl/TexelCopy.h"
 
 #include "zazever/base/OpenGL.h"
 #include "zazever/gl/FBO.h"

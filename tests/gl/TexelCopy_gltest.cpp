@@ -2,7 +2,7 @@
 // the source's texels exactly in 8-bit and half-float buffers (negative and above-one values
 // included; drawing half floats through the texture filter may round their last bit), the drawn
 // picture when the sizes differ, and the GL state both leave.
-#include "production/effects/TexelCopy.h"
+#include "zazever/gl/TexelCopy.h"
 
 #include "tests/support/GLTest.h"
 #include "tests/support/PaintFBO.h"
