@@ -1,7 +1,8 @@
 // copyOnto against what it stands in for, drawing the source over the destination with FBO::draw:
 // the source's texels exactly in 8-bit and half-float buffers (negative and above-one values
 // included; drawing half floats through the texture filter may round their last bit), the drawn
-// picture when the sizes differ, and the GL state both leave.
+// picture when the sizes differ, the GL state both leave, and copies into a buffer with depth while
+// depth testing is on, as the effects that use it leave it.
 #include "zazever/gl/TexelCopy.h"
 
 #include "tests/support/GLTest.h"
@@ -133,6 +134,41 @@ TEST_F(TexelCopy, DrawsWhenTheSizesDiffer)
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
     EXPECT_EQ(GLuint(framebuffer), copied->getId());
     EXPECT_EQ(texels(copied.get()), texels(drawn.get()));
+}
+
+TEST_F(TexelCopy, IgnoresTheDestinationsDepthWithDepthTestingOn)
+{
+    // Each copy must replace the last one: a quad drawn with depth testing on would fail against
+    // the depth its predecessor wrote. The depth buffer itself is left as it was.
+    struct Case {
+        const char* name;
+        int sourceSize, destinationSize;
+    };
+    const Buffer& buffer = kBuffers[0];
+    for (const Case& c : {Case{"same size", 32, 32}, Case{"larger source", 64, 32}, Case{"smaller source", 16, 32}}) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<FBO> first = make(buffer, c.sourceSize, c.sourceSize);
+        std::unique_ptr<FBO> second = make(buffer, c.sourceSize, c.sourceSize);
+        auto copied = std::make_unique<FBO>(c.destinationSize, c.destinationSize, true, false, buffer.internalFormat,
+                                            buffer.format, buffer.type);
+        zztest::paintFBO(first.get(), RGBA{255, 0, 0, 255});
+        zztest::paintFBO(second.get(), RGBA{0, 255, 0, 255});
+        FBO::bindAndClear(copied.get());
+
+        glEnable(GL_DEPTH_TEST);
+        copyOnto(first.get(), copied.get());
+        copyOnto(second.get(), copied.get());
+        EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+        glDisable(GL_DEPTH_TEST);
+
+        const int centre = c.destinationSize / 2;
+        EXPECT_EQ(zztest::fboPixel(copied.get(), centre, centre), (RGBA{0, 255, 0, 255}));
+        EXPECT_EQ(zztest::fboPixel(copied.get(), 0, 0), (RGBA{0, 255, 0, 255}));
+        float depth = 0.0f;
+        FBO::bind(copied.get());
+        glReadPixels(centre, centre, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        EXPECT_EQ(depth, 1.0f);
+    }
 }
 
 }  // namespace

@@ -25,8 +25,15 @@ NearestSampling::~NearestSampling()
 void copyOnto(FBO* source, FBO* destination)
 {
     if (!texelForTexel(source, destination)) {
+        // With depth testing on, the quad would write the destination's depth buffer, and the
+        // next copy at the same depth would fail the test and leave this one's picture there.
+        const bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+        if (depthTest)
+            glDisable(GL_DEPTH_TEST);
         FBO::bind(destination);
         FBO::draw(source);
+        if (depthTest)
+            glEnable(GL_DEPTH_TEST);
         return;
     }
     if (source->isComplete()) {

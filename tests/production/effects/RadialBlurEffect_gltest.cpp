@@ -138,28 +138,63 @@ TEST_F(RadialBlur, LightSpreadsOutwardOverTheUnblurredCopy)
     }
 }
 
-TEST_F(RadialBlur, EachFrameCopiesItsOwnInputThoughDepthTestingIsOn)
+TEST_F(RadialBlur, EachFrameCopiesItsOwnInputAtEveryQualitysBufferSizes)
 {
-    // As in the show: offscreen0 has a depth buffer that nothing clears between these frames,
-    // and the glow before the radial blur leaves depth testing on. The unblurred copy is still
-    // the input of this frame, not one left from an earlier frame.
-    std::unique_ptr<FBO> deepOffscreen = colourFBO(64, true);
-    FBO::bindAndClear(deepOffscreen.get());
-    RadialBlurEffect effect;
-    wire(effect);
-    effect.offscreen0 = deepOffscreen.get();
-    zztest::keyTrack(effect, "num_passes", 30.0f);
-    zztest::keyTrack(effect, "multiply", 1.0f);
-    glEnable(GL_DEPTH_TEST);
-    effect.draw(1000, 16, target.get());
-    EXPECT_EQ(zztest::fboPixel(deepOffscreen.get(), 32, 32), kWhite);
+    // The production's buffers at each quality on a 640 x 360 screen: staging0 and offscreen0 are
+    // the same size at Low and Ultra only. As in the show, offscreen0 has a depth buffer that
+    // nothing clears between the frames of a burst, and the glow before the radial blur leaves
+    // depth testing on. The unblurred copy must still be each frame's own input.
+    struct Case {
+        const char* quality;
+        int stagingWidth, stagingHeight;
+        int offscreenWidth, offscreenHeight;
+        int blurSize;
+    };
+    const Case cases[] = {
+        {"Low", 1024, 1024, 1024, 1024, 128},
+        {"Medium", 2048, 2048, 1024, 1024, 128},
+        {"High", 640, 360, 2048, 2048, 256},
+        {"Ultra", 640, 360, 640, 360, 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quality);
+        const int w = c.stagingWidth, h = c.stagingHeight;
+        auto make = [](int width, int height, bool depth) {
+            return std::make_unique<FBO>(width, height, depth, false, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
+        };
+        std::unique_ptr<FBO> input = make(w, h, true);
+        std::unique_ptr<FBO> copy = make(c.offscreenWidth, c.offscreenHeight, true);
+        std::unique_ptr<FBO> x = make(c.blurSize, c.blurSize, false);
+        std::unique_ptr<FBO> y = make(c.blurSize, c.blurSize, false);
+        FBO::bindAndClear(copy.get());
+        RadialBlurEffect effect;
+        wire(effect);
+        effect.staging0 = input.get();
+        effect.offscreen0 = copy.get();
+        effect.blurx = x.get();
+        effect.blury = y.get();
+        zztest::keyTrack(effect, "num_passes", 30.0f);
+        zztest::keyTrack(effect, "multiply", 1.0f);
 
-    zztest::paintFBO(staging0.get(), kBlack);
-    zztest::paintRect(staging0.get(), 0, 0, 8, 8, kWhite);
-    effect.draw(1016, 16, target.get());
-    EXPECT_EQ(zztest::fboPixel(deepOffscreen.get(), 32, 32), kBlack);
-    EXPECT_EQ(zztest::fboPixel(deepOffscreen.get(), 4, 4), kWhite);
-    EXPECT_EQ(zztest::fboPixel(target.get(), 4, 4), kWhite);
+        // A square in the middle, then one in the bottom left corner.
+        zztest::paintFBO(input.get(), kBlack);
+        zztest::paintRect(input.get(), 3 * w / 8, 3 * h / 8, 5 * w / 8, 5 * h / 8, kWhite);
+        glEnable(GL_DEPTH_TEST);
+        effect.draw(1000, 16, target.get());
+        const int cw = copy->getWidth(), ch = copy->getHeight();
+        EXPECT_EQ(zztest::fboPixel(copy.get(), cw / 2, ch / 2), kWhite);
+
+        zztest::paintFBO(input.get(), kBlack);
+        zztest::paintRect(input.get(), 0, 0, w / 8, h / 8, kWhite);
+        for (unsigned t : {1016u, 1032u}) {
+            effect.draw(t, 16, target.get());
+            EXPECT_EQ(zztest::fboPixel(copy.get(), cw / 2, ch / 2), kBlack) << "at " << t << " ms";
+            EXPECT_EQ(zztest::fboPixel(copy.get(), cw / 16, ch / 16), kWhite) << "at " << t << " ms";
+            EXPECT_EQ(zztest::fboPixel(target.get(), 32, 32), kBlack) << "at " << t << " ms";
+            EXPECT_EQ(zztest::fboPixel(target.get(), 4, 4), kWhite) << "at " << t << " ms";
+        }
+        EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    }
 }
 
 TEST_F(RadialBlur, LeavesBlendingOffAndDepthAndCullingAsFound)
