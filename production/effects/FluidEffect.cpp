@@ -47,10 +47,6 @@ void FluidEffect::init()
         fbo->getTexture(0)->setWrap(GL_CLAMP_TO_EDGE);
     for (FBO* fbo : {m_velocities_u, m_velocities_v, m_velocities_u_prev, m_velocities_v_prev, m_v_tmp})
         fbo->getTexture(0)->setWrap(GL_CLAMP_TO_BORDER);
-    // The scratch buffers are only ever copied into a field of their own size, texel for texel,
-    // where nearest sampling reads the same values as linear filtering, and far fewer of them.
-    for (FBO* fbo : {m_d_tmp, m_v_tmp})
-        fbo->getTexture(0)->setFilter(GL_NEAREST);
     m_currentSource = 0.0f;
     m_previousSource = 0.0f;
     reset(0.0f);
