@@ -250,6 +250,10 @@ TEST_F(ObjectLoaderTest, DanglingReferencesAreReportedAndLoadingGoesOn)
 {
     Scene s = sampleScene();
     s.nodes.push_back(meshNode(14, 7, 999, "lost"));  // mesh 7 and parent 999 do not exist
+    // Mesh 8 does not exist either; the node naming it is replaced by a later one of its id, but
+    // it was read, and is reported as it was.
+    s.nodes.push_back(meshNode(15, 8, kNoParent, "replaced"));
+    s.nodes.push_back(meshNode(15, 2, kNoParent, "replacement"));
     s.lights.push_back(objwrite::Light{4, 1, {1, 0, 0}});        // a light no node places
     Keyframes k = sampleKeyframes();
     Track t;
@@ -268,6 +272,7 @@ TEST_F(ObjectLoaderTest, DanglingReferencesAreReportedAndLoadingGoesOn)
     const std::string out = captured.text();
     EXPECT_EQ(out,
               "ERROR : Cannot find mesh 7\n"
+              "ERROR : Cannot find mesh 8\n"
               "ERROR: Failed to find object with id 99\n"
               "ERROR: Failed to find camera with id 98\n"
               "ERROR: Failed to fing light with id 97\n");
@@ -275,7 +280,10 @@ TEST_F(ObjectLoaderTest, DanglingReferencesAreReportedAndLoadingGoesOn)
     SceneObject* lost = scene->getObject("lost");
     EXPECT_TRUE(lost->hasNoMesh());
     EXPECT_EQ(lost->getParent(), nullptr);  // a parent id naming no node makes a root
-    EXPECT_EQ(scene->getRootCount(), 3);
+    ASSERT_TRUE(scene->objectExists("replacement"));
+    EXPECT_FALSE(scene->getObject("replacement")->hasNoMesh());
+    EXPECT_FALSE(scene->objectExists("replaced"));
+    EXPECT_EQ(scene->getRootCount(), 4);
     EXPECT_FALSE(scene->lightExists("Object"));
     delete scene;  // the unplaced light went with the reader (LeakSanitizer watches)
 

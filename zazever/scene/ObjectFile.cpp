@@ -321,8 +321,13 @@ bool readAll(Reader& r, ObjectFile& out)
             return false;
         }
         switch (node.type) {
-        case ObjectFile::TRANSFORM:
         case ObjectFile::MESH:
+            if (meshSlots.count(node.ref) == 0) {
+                out.missingMeshes.push_back(node.ref);
+            }
+            keepLatest(out.nodes, treeSlots, node);
+            continue;
+        case ObjectFile::TRANSFORM:
             keepLatest(out.nodes, treeSlots, node);
             continue;
         case ObjectFile::CAMERA:

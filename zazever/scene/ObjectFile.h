@@ -86,4 +86,6 @@ public:
     int32_t nodeCount = 0;          // as stored; zero or negative means no node records
     std::vector<NodeRecord> nodes;  // in file order (a replaced node in the earlier one's place);
                                     // types 0 to 3 and others (id and type only)
+    std::vector<uint32_t> missingMeshes;  // the mesh id of every mesh node record, a replaced one
+                                          // too, that names no mesh record, in file order
 };

@@ -172,6 +172,10 @@ void ObjectLoader::build(const ObjectFile& object)
         lightsById[r.id] = light;
     }
 
+    // Reported per record, as it is read: a mesh node that a later record replaced is reported too.
+    for (uint32_t missing : object.missingMeshes) {
+        std::cout << "ERROR : Cannot find mesh " << static_cast<int>(missing) << std::endl;
+    }
     for (const ObjectFile::NodeRecord& r : object.nodes) {
         if (r.type == ObjectFile::TRANSFORM || r.type == ObjectFile::MESH) {
             SceneObject* node = new SceneObject();
@@ -180,8 +184,6 @@ void ObjectLoader::build(const ObjectFile& object)
                 SceneMesh* mesh = findMesh(r.ref);
                 if (mesh) {
                     node->setMesh(mesh);
-                } else {
-                    std::cout << "ERROR : Cannot find mesh " << static_cast<int>(r.ref) << std::endl;
                 }
                 std::map<unsigned int, Material*>::const_iterator m = materialsById.find(r.materialId);
                 if (m != materialsById.end()) {
