@@ -333,25 +333,42 @@ TEST_F(SevenZipArchiveTest, ADamagedEntryFailsWhenAskedForAndSparesWhatItCan)
         const std::string path = g_fixture->root + "/damaged.7z";
         ASSERT_TRUE(zztest::writeTestFile(path, flipByteAt(good, 32 + 20000)));
         ASSERT_EQ(archiveOpen(path), 0);
+        // In a solid block, what is decoded after the damage is every entry with data that the
+        // archive lists after the damaged one (empty entries have no data in any block).
+        const int damagedAt = archiveFind(damagedName);
+        ASSERT_GE(damagedAt, 0);
+        std::vector<std::string> lost;
+        for (const Content& e : kContents) {
+            if (!c.othersIntact && !e.bytes.empty() && archiveFind(e.name) > damagedAt)
+                lost.push_back(e.name);
+        }
+        if (!c.othersIntact) {
+            ASSERT_FALSE(lost.empty()) << "no entry with data follows the damaged one: the case checks nothing";
+        }
         zztest::CapturedStdout out;
         std::vector<std::string> failed;
+        std::vector<std::string> wrong;  // reported after the capture, which would swallow them
         for (int round = 0; round < 2; ++round) {
             for (const Content& e : kContents) {
                 if (e.name == damagedName)
                     continue;
+                const bool isLost = std::find(lost.begin(), lost.end(), e.name) != lost.end();
                 const std::string got = extract(e.name);
-                if (got != shown(e.bytes)) {
-                    EXPECT_EQ(got, "<extract failed>") << e.name;
+                if (got == "<extract failed>")
                     failed.push_back(e.name);
-                }
+                // The decoder reads ahead, so in a solid block an entry just before the damage may
+                // fail with it; none comes out with other bytes, and none after it comes out.
+                else if (isLost || got != shown(e.bytes))
+                    wrong.push_back(std::string(e.name) + " gave " + got);
             }
         }
         const std::string log = out.text();
+        EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
         if (c.othersIntact) {
             EXPECT_EQ(log, "");
+            EXPECT_TRUE(failed.empty()) << ::testing::PrintToString(failed);
         }
         for (const std::string& name : failed) {
-            EXPECT_FALSE(c.othersIntact) << name;
             EXPECT_NE(log.find("Archive entry '" + name + "' cannot be extracted: "), std::string::npos) << log;
         }
         zztest::CapturedStdout damaged;
