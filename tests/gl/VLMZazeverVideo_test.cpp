@@ -19,6 +19,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -172,21 +173,52 @@ void countRasterThreads(const char* setting, bool fullscreen)
                                    : VLMZazever::initVideo(&settings, "threads", nullptr);
     if (!opened)
         _exit(1);
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (renderer == nullptr || std::strstr(renderer, "llvmpipe") == nullptr) {
-        std::fprintf(stderr, "not the software rasteriser\n");
-    } else {
-        std::fprintf(stderr, "threads=%d\n", softwareRasterThreads());
-    }
+    std::fprintf(stderr, "threads=%d\n", softwareRasterThreads());
     std::fflush(stderr);
     VLMZazever::shutdown();
     _exit(0);
+}
+
+// The renderer that a window of this process gets, asked in a child of its own, since SDL 1.2
+// has one window per process; empty when no window opens.
+std::string rendererName()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        static ScreenSettings settings;
+        settings.setSize(64, 64);
+        settings.setFullscreen(false);
+        if (!zztest::connectDisplay() || !VLMZazever::initVideo(&settings, "renderer", nullptr))
+            _exit(1);
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        if (renderer != nullptr && write(fds[1], renderer, std::strlen(renderer)) < 0)
+            _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string name;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
+        name.append(buffer, static_cast<size_t>(got));
+    close(fds[0]);
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return name;
 }
 
 // Many cores make the software rasteriser slower on a show's many small passes: the window caps
 // its threads, unless the user chose a number, which is kept either way.
 TEST_F(VideoSetUpDeathTest, SoftwareRasteriserThreadsAreCappedUnlessChosen)
 {
+    const std::string renderer = rendererName();
+    if (renderer.find("llvmpipe") == std::string::npos)
+        GTEST_SKIP() << "the renderer is '" << renderer << "', not the software rasteriser whose threads are capped";
     const unsigned cores = std::thread::hardware_concurrency();
     if (cores == 0)
         GTEST_SKIP() << "the number of cores is unknown";
@@ -205,7 +237,7 @@ TEST_F(VideoSetUpDeathTest, SoftwareRasteriserThreadsAreCappedUnlessChosen)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.setting ? c.setting : "unset") + (c.fullscreen ? " fullscreen" : " window"));
         EXPECT_EXIT(countRasterThreads(c.setting, c.fullscreen), ::testing::ExitedWithCode(0),
-                    "^(threads=" + c.threads + "|not the software rasteriser)\n$");
+                    "^threads=" + c.threads + "\n$");
     }
 }
 
