@@ -41,7 +41,27 @@ foreach(layer ${ZZ_LAYER_ORDER})
   endforeach()
 endforeach()
 
+# The registry is declared in base, but its video set-up and global camera are defined in gl. No
+# include shows a use of them, and a static library below gl that calls them still links when
+# the program pulls the definitions in anyway: so the sources below gl must not name them.
+list(FIND ZZ_LAYER_ORDER gl gl_at)
+foreach(layer ${ZZ_LAYER_ORDER})
+  list(FIND ZZ_LAYER_ORDER ${layer} mine)
+  if(NOT mine LESS gl_at)
+    continue()
+  endif()
+  file(GLOB sources ${ZZ_ROOT}/zazever/${layer}/*.cpp ${ZZ_ROOT}/zazever/${layer}/*.h)
+  list(REMOVE_ITEM sources ${ZZ_ROOT}/zazever/base/VLMZazever.h)
+  foreach(f ${sources})
+    file(STRINGS ${f} uses REGEX "(initVideo|initVideoFullscreen|VLMZazever::camera)([^A-Za-z0-9_]|$)")
+    foreach(line ${uses})
+      message("${f}: layer ${layer} uses the registry's gl part: ${line}")
+      set(broken 1)
+    endforeach()
+  endforeach()
+endforeach()
+
 if(broken)
   message(FATAL_ERROR "Layer order broken")
 endif()
-message("Every layer includes only itself and the layers below it.")
+message("Every layer includes only itself and the layers below it, and none below gl uses the registry's gl part.")
