@@ -8,13 +8,14 @@
 //
 //   ArchiveLoad [resources.7z] [runs] [seconds]
 //
-// The archive defaults to resources.7z in the working folder (the build folder). A load that
-// takes longer than `seconds` (default 120) is given up and shown as "> seconds". The bound
-// column is twice the `7z t` time of the row plus the load time of the show's own archive,
-// which counts what loading costs beyond decoding (image decoding, copies).
+// The archive defaults to resources.7z in the working folder (the build folder), `runs` (1..1000)
+// to 3. A load that takes longer than `seconds` (1..86400, default 120) is given up and shown as
+// "> seconds". The bound column is twice the `7z t` time of the row plus the load time of the
+// show's own archive, which counts what loading costs beyond decoding (image decoding, copies).
 #include "zazever/base/File.h"
 #include "zazever/files/Archive.h"
 #include "zazever/files/Image.h"
+#include "tools/arguments/Arguments.h"
 
 #include <algorithm>
 #include <chrono>
@@ -119,9 +120,15 @@ std::string seconds(double s)
 
 int main(int argc, char** argv)
 {
+    const zztools::Arguments arguments("ArchiveLoad");
+    int runs = 3;
+    double limit = 120.0;
+    if (argc > 4 || (argc > 2 && !arguments.readInt("runs", argv[2], 1, 1000, runs)) ||
+        (argc > 3 && !arguments.readNumber("seconds", argv[3], 1.0, 86400.0, limit))) {
+        std::cerr << "usage: ArchiveLoad [resources.7z] [runs] [seconds]" << std::endl;
+        return 2;
+    }
     const std::string show = fs::absolute(argc > 1 ? argv[1] : "resources.7z").string();
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    const double limit = argc > 3 ? std::atof(argv[3]) : 120.0;
     if (!fs::exists(show)) {
         std::cout << "no archive at " << show << std::endl;
         return 1;

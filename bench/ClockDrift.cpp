@@ -2,11 +2,12 @@
 // on the SDL tick count after `resume`, the music on the samples the output consumed. Prints
 // the drift once a second and the largest one at the end.
 //
-//   ClockDrift [music.mp3] [seconds]
+//   ClockDrift [music.mp3] [seconds]     seconds 1..86400 (default 60)
 //
 // Without a file it makes a tone of the needed length with lame. Set SDL_AUDIODRIVER=dummy to
 // measure the silent output, leave it unset to measure the sound card.
 #include "zazever/audio/FMODTimer.h"
+#include "tools/arguments/Arguments.h"
 
 // The benchmark links only the engine, so it builds the shared test helper in.
 #include "tests/support/TestMusic.cpp"
@@ -20,7 +21,13 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-    const unsigned int seconds = argc > 2 ? unsigned(std::atoi(argv[2])) : 60;
+    int wanted = 60;
+    const zztools::Arguments arguments("ClockDrift");
+    if (argc > 3 || (argc > 2 && !arguments.readInt("seconds", argv[2], 1, 86400, wanted))) {
+        std::cerr << "usage: ClockDrift [music.mp3] [seconds]" << std::endl;
+        return 2;
+    }
+    const unsigned int seconds = unsigned(wanted);
     std::string music = argc > 1 ? argv[1] : "";
     std::filesystem::path scratch;
     if (music.empty()) {

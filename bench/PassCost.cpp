@@ -6,12 +6,13 @@
 // 1280 x 720 window, as ShowFrames measures it). On a software renderer a pass of a few texels
 // can cost a large part of a full-screen pass: that share is what this prints.
 //
-//   PassCost [--passes N]     N passes per chain (default 200)
+//   PassCost [--passes N]     N passes per chain, 1..100000 (default 200)
 //
 // The window is opened here, not by the engine's video set-up, so the software rasteriser runs
 // with LP_NUM_THREADS as the environment has it (the driver's own default when unset): run it
 // with several values to compare thread counts.
 #include "bench/CopyPass.h"
+#include "tools/arguments/Arguments.h"
 #include "zazever/base/OpenGL.h"
 #include "zazever/base/VLMZazever.h"
 #include "zazever/gl/FBO.h"
@@ -24,7 +25,6 @@
 
 #include <SDL/SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -77,11 +77,11 @@ double clears(FBO& a, FBO& b, int passes)
 
 int main(int argc, char** argv)
 {
+    const zztools::Arguments arguments("PassCost");
     int passes = 200;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--passes") == 0 && i + 1 < argc) {
-            passes = std::max(1, std::atoi(argv[++i]));
-        } else {
+        if (std::strcmp(argv[i], "--passes") != 0 || i + 1 == argc ||
+            !arguments.readInt("--passes", argv[++i], 1, 100000, passes)) {
             std::fprintf(stderr, "usage: PassCost [--passes N]\n");
             return 2;
         }

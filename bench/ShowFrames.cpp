@@ -8,7 +8,7 @@
 //   ShowFrames [--dir DIR] [--quality Low|Medium|High|Ultra] [--from mm:ss:mmm] [--to mm:ss:mmm]
 //              [--no-lead-in] [--no-breakdown]
 //     --dir DIR        folder holding resources.7z (default: the working folder)
-//     --quality Q      the frame-buffer sizes of that quality (default Low)
+//     --quality Q      the frame-buffer sizes of that quality, by name or 0..3 (default Low)
 //     --from, --to     bench only the frames of that section (default: the whole show); the
 //                      frames before it are still drawn, unmeasured, so that the effects that
 //                      build up state over time reach it as they would in a run
@@ -22,6 +22,7 @@
 // effect instance's draw between two glFinish calls, so its rows and the clears add up to the
 // frame less the frame's set-up, the swap and the waits themselves.
 #include "bench/CopyPass.h"
+#include "tools/arguments/Arguments.h"
 #include "tools/framecap/Show.h"
 
 #include "zazever/audio/Timer.h"
@@ -62,7 +63,6 @@ using zzbench::msSince;
 
 const int kWidth = 1280;
 const int kHeight = 720;
-const char* const kQualityNames[] = {"Low", "Medium", "High", "Ultra"};
 
 struct Options {
     std::string dir = ".";
@@ -73,9 +73,10 @@ struct Options {
     bool breakdown = true;
 };
 
-bool parseTime(const char* text, std::string& out)
+bool parseTime(const zztools::Arguments& arguments, const char* name, const char* text, std::string& out)
 {
-    if (!TimeCode(text).isValid())
+    TimeCode time;
+    if (!arguments.readTime(name, text, time))
         return false;
     out = text;
     return true;
@@ -83,22 +84,20 @@ bool parseTime(const char* text, std::string& out)
 
 bool parseOptions(int argc, char** argv, Options& options)
 {
+    const zztools::Arguments arguments("ShowFrames");
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--dir" && hasValue) {
             options.dir = argv[++i];
         } else if (arg == "--quality" && hasValue) {
-            const std::string name = argv[++i];
-            const auto* found = std::find(std::begin(kQualityNames), std::end(kQualityNames), name);
-            if (found == std::end(kQualityNames))
+            if (!arguments.readQuality("--quality", argv[++i], options.quality))
                 return false;
-            options.quality = static_cast<int>(found - std::begin(kQualityNames));
         } else if (arg == "--from" && hasValue) {
-            if (!parseTime(argv[++i], options.from))
+            if (!parseTime(arguments, "--from", argv[++i], options.from))
                 return false;
         } else if (arg == "--to" && hasValue) {
-            if (!parseTime(argv[++i], options.to))
+            if (!parseTime(arguments, "--to", argv[++i], options.to))
                 return false;
         } else if (arg == "--no-lead-in") {
             options.leadIn = false;
@@ -370,8 +369,9 @@ int main(int argc, char** argv)
         std::printf("  %-34s %10.3f ms %10.2f copy passes\n", label, ms, ms / copyMs);
     };
     std::printf("ShowFrames: %dx%d windowed, quality %s, section %s - %s, %zu frames at 1000/60 ms%s%s\n", kWidth,
-                kHeight, kQualityNames[options.quality], timeText(from).c_str(), timeText(to).c_str(), frames.size(),
-                options.leadIn || from == showStart ? "" : ", no lead-in", options.breakdown ? "" : ", no breakdown");
+                kHeight, zztools::qualityName(options.quality), timeText(from).c_str(), timeText(to).c_str(),
+                frames.size(), options.leadIn || from == showStart ? "" : ", no lead-in",
+                options.breakdown ? "" : ", no breakdown");
     if (stopped)
         std::printf("  stopped early, at %s\n", timeText(VLMZazever::timer->getTime()).c_str());
     std::printf("  renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

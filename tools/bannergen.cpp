@@ -98,7 +98,7 @@ std::string codeFor(size_t index)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
+    if (argc < 2 || argc > 3) {
         std::cout << "usage: bannergen <output.xpm> [font.ttf]" << std::endl;
         return 2;
     }

@@ -2,13 +2,14 @@
 //
 //   framecap [options] TIME...
 //     --dir DIR          folder holding resources.7z (default: the working folder)
-//     --size WxH         window size (default 640x360)
-//     --quality Q        0 Low .. 3 Ultra (default 0)
-//     --step MS          fixed frame step in milliseconds (default 20)
+//     --size WxH         window size, each side 16..8192 (default 640x360)
+//     --quality Q        Low, Medium, High or Ultra, as the launcher names them, or 0..3 (default Low)
+//     --step MS          fixed frame step in milliseconds, 1..60000 (default 20)
 //     --out DIR          writes frame_<TIME>.png for each TIME (default: the working folder)
 //     --write-reference DIR   writes a small downscaled text image frame_<TIME>.ppm per TIME
-//     --check DIR        checks the frames: not black, not uniform, different from each other and
-//                        near DIR/frame_<TIME>.ppm within the tolerance
+//     --smoke            checks the frames: not black, not uniform and different from each other
+//     --check DIR        the checks of --smoke, and each frame near DIR/frame_<TIME>.ppm within
+//                        the tolerance
 //     --tolerance T      mean absolute difference allowed against the reference, 0..255 (default 3);
 //                        no pixel of the reference may be off by 48 or more
 //   TIME is a time code mm:ss:mmm.
@@ -17,9 +18,11 @@
 // played from its start time with a fixed step, every frame drawn as the frame loop draws it, so
 // the effects that accumulate state (the fluid, the grain) reach each TIME as they would in a run
 // at that frame rate. Each requested TIME is hit exactly. Exit code 0 when everything asked for
-// was written and every check passed.
+// was written and every check passed, 2 when the command line is refused.
 #include "Frame.h"
 #include "Show.h"
+
+#include "tools/arguments/Arguments.h"
 
 #include "zazever/gl/ScreenSettings.h"
 #include "zazever/loading/ResourceLoader.h"
@@ -29,8 +32,6 @@
 #include <SDL/SDL.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -47,39 +48,44 @@ struct Options {
     std::string out = ".";
     std::string writeReference;
     std::string check;
+    bool smoke = false;
     double tolerance = 3.0;
     std::vector<std::string> times;  // as given
 };
 
 bool parseOptions(int argc, char** argv, Options& options)
 {
+    const zztools::Arguments arguments("framecap");
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--dir" && hasValue) {
             options.dir = argv[++i];
         } else if (arg == "--size" && hasValue) {
-            if (std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2 || options.width < 16 ||
-                options.height < 16)
+            if (!arguments.readSize("--size", argv[++i], 16, 8192, options.width, options.height))
                 return false;
         } else if (arg == "--quality" && hasValue) {
-            options.quality = std::atoi(argv[++i]);
+            if (!arguments.readQuality("--quality", argv[++i], options.quality))
+                return false;
         } else if (arg == "--step" && hasValue) {
-            const int step = std::atoi(argv[++i]);
-            if (step <= 0)
+            int step = 0;
+            if (!arguments.readInt("--step", argv[++i], 1, 60000, step))
                 return false;
             options.step = static_cast<unsigned>(step);
         } else if (arg == "--out" && hasValue) {
             options.out = argv[++i];
         } else if (arg == "--write-reference" && hasValue) {
             options.writeReference = argv[++i];
+        } else if (arg == "--smoke") {
+            options.smoke = true;
         } else if (arg == "--check" && hasValue) {
             options.check = argv[++i];
         } else if (arg == "--tolerance" && hasValue) {
-            options.tolerance = std::atof(argv[++i]);
+            if (!arguments.readNumber("--tolerance", argv[++i], 0.0, 255.0, options.tolerance))
+                return false;
         } else if (!arg.empty() && arg[0] != '-') {
-            TimeCode code(arg);
-            if (!code.isValid())
+            TimeCode code;
+            if (!arguments.readTime("TIME", arg, code))
                 return false;
             options.times.push_back(arg);
         } else {
@@ -111,8 +117,9 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::cerr << "usage: framecap [--dir DIR] [--size WxH] [--quality Q] [--step MS] [--out DIR]\n"
-                     "                [--write-reference DIR] [--check DIR] [--tolerance T] TIME...\n";
+        std::cerr << "usage: framecap [--dir DIR] [--size WxH] [--quality Low|Medium|High|Ultra] [--step MS]\n"
+                     "                [--out DIR] [--write-reference DIR] [--smoke] [--check DIR] [--tolerance T]\n"
+                     "                TIME...\n";
         return 2;
     }
     options.out = absolute(options.out);
@@ -174,7 +181,7 @@ int main(int argc, char** argv)
     if (!VLMZazever::checkGLError("framecap"))
         ok = false;
 
-    if (!options.check.empty()) {
+    if (options.smoke || !options.check.empty()) {
         for (size_t i = 0; i < frames.size(); ++i) {
             const std::string& time = frames[i].first;
             const Frame& frame = frames[i].second;
@@ -197,17 +204,19 @@ int main(int argc, char** argv)
                     good = false;
                 }
             }
-            Frame reference;
-            if (!Frame::readPpm(options.check + "/" + frameName(time) + ".ppm", reference)) {
-                std::cout << " - no reference";
-                good = false;
-            } else {
-                const double mean = small.meanDifference(reference);
-                const int largest = small.maxDifference(reference);
-                std::cout << ", off the reference by " << mean << " on average, " << largest << " at most";
-                if (mean > options.tolerance || largest >= kLargestPixelDifference) {
-                    std::cout << " - beyond the tolerance";
+            if (!options.check.empty()) {
+                Frame reference;
+                if (!Frame::readPpm(options.check + "/" + frameName(time) + ".ppm", reference)) {
+                    std::cout << " - no reference";
                     good = false;
+                } else {
+                    const double mean = small.meanDifference(reference);
+                    const int largest = small.maxDifference(reference);
+                    std::cout << ", off the reference by " << mean << " on average, " << largest << " at most";
+                    if (mean > options.tolerance || largest >= kLargestPixelDifference) {
+                        std::cout << " - beyond the tolerance";
+                        good = false;
+                    }
                 }
             }
             std::cout << (good ? " - ok" : "") << std::endl;

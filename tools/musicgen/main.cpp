@@ -1,6 +1,6 @@
 // musicgen: renders the show's music as a 16-bit stereo WAV file.
 //
-//   musicgen OUT.wav [seconds]
+//   musicgen OUT.wav [seconds]     seconds 0..3600 (default: the whole piece, 96 bars)
 //
 // A deterministic piece in A minor at 150 beats per minute (a beat is 8 timeline rows at 20 rows
 // per second, a bar of four beats is 1.6 s). It is built of sections that the show's timeline
@@ -10,11 +10,12 @@
 //   16-32 build: hats, bass, kick from bar 24          72-88 climax: counter melody, open hats
 //   32-48 first theme: drums, bass, lead              88-96 outro: pad and arpeggio fade out
 // The same input always gives the same bytes (no clock, no randomness beyond a seeded generator).
+#include "tools/arguments/Arguments.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -170,11 +171,12 @@ void writeU16(FILE* f, uint16_t v)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
+    double seconds = 96 * kBar;
+    if (argc < 2 || argc > 3 ||
+        (argc == 3 && !zztools::Arguments("musicgen").readNumber("seconds", argv[2], 0.0, 3600.0, seconds))) {
         std::fprintf(stderr, "usage: musicgen OUT.wav [seconds]\n");
         return 2;
     }
-    const double seconds = argc > 2 ? std::atof(argv[2]) : 96 * kBar;
     const size_t frames = size_t(seconds * kRate);
     std::vector<float> left(frames), right(frames);
 

@@ -1,0 +1,52 @@
+# The reader of command-line values is linked by the tools, not by the engine: so is its test.
+target_link_libraries(Arguments_test PRIVATE zz_tool_arguments)
+
+# Command lines the tools and benchmarks must refuse before they do any work: each case names the
+# text of the refusal (the option and the value, or the usage line where no value is at fault),
+# then the program and its arguments. A case whose last option is refused also shows that the
+# options before it were taken, so the launcher's quality names stand among them. The benchmarks'
+# targets are declared after the tests: the generator expression finds them all the same.
+set(ZZ_REFUSED ${CMAKE_CURRENT_SOURCE_DIR}/tools/refused.sh)
+function(zz_refused name text program)
+  add_test(NAME refused_${name} COMMAND sh ${ZZ_REFUSED} "${text}" $<TARGET_FILE:${program}> ${ARGN})
+endfunction()
+
+set(ZZ_ANY_TIME 00:04:000)
+zz_refused(framecap_quality_typo       "--quality: 'Hgh' is not a quality"        framecap --quality Hgh ${ZZ_ANY_TIME})
+zz_refused(framecap_quality_lowercase  "--quality: 'high' is not a quality"       framecap --quality high ${ZZ_ANY_TIME})
+zz_refused(framecap_quality_past_ultra "--quality: '4' is not a quality"          framecap --quality 4 ${ZZ_ANY_TIME})
+zz_refused(framecap_quality_high_taken "--step: 'x' is not a whole number"        framecap --quality High --step x ${ZZ_ANY_TIME})
+zz_refused(framecap_quality_3_taken    "--step: 'x' is not a whole number"        framecap --quality 3 --step x ${ZZ_ANY_TIME})
+zz_refused(framecap_step_zero          "--step: '0' is out of range"              framecap --step 0 ${ZZ_ANY_TIME})
+zz_refused(framecap_step_negative      "--step: '-20' is out of range"            framecap --step -20 ${ZZ_ANY_TIME})
+zz_refused(framecap_step_unit          "--step: '20ms' is not a whole number"     framecap --step 20ms ${ZZ_ANY_TIME})
+zz_refused(framecap_step_overflow      "--step: '99999999999999999999' is out of range"
+           framecap --step 99999999999999999999 ${ZZ_ANY_TIME})
+zz_refused(framecap_size_half          "--size: '320x' is not WIDTHxHEIGHT"       framecap --size 320x ${ZZ_ANY_TIME})
+zz_refused(framecap_size_junk          "--size: '320x180p' is not WIDTHxHEIGHT"   framecap --size 320x180p ${ZZ_ANY_TIME})
+zz_refused(framecap_size_tiny          "--size: '8x8' has a side out of range"    framecap --size 8x8 ${ZZ_ANY_TIME})
+zz_refused(framecap_tolerance_word     "--tolerance: 'nan' is not a number"       framecap --tolerance nan ${ZZ_ANY_TIME})
+zz_refused(framecap_tolerance_exponent "--tolerance: '1e' is not a number"        framecap --tolerance 1e ${ZZ_ANY_TIME})
+zz_refused(framecap_tolerance_range    "--tolerance: '256' is out of range"       framecap --tolerance 256 ${ZZ_ANY_TIME})
+zz_refused(framecap_time_seconds       "TIME: '00:61:000' is not a time code"     framecap 00:61:000)
+zz_refused(framecap_time_junk          "TIME: '00:04:000x' is not a time code"    framecap 00:04:000x)
+zz_refused(framecap_no_time            "usage: framecap"                          framecap --quality High)
+zz_refused(showframes_quality_typo     "--quality: 'Ultr' is not a quality"       ShowFrames --quality Ultr)
+zz_refused(showframes_quality_3_taken  "--from: '00:04' is not a time code"       ShowFrames --quality 3 --from 00:04)
+zz_refused(showframes_to_negative      "--to: '00:-1:000' is not a time code"     ShowFrames --to 00:-1:000)
+zz_refused(musicgen_seconds_word       "seconds: 'ten' is not a number"           musicgen out.wav ten)
+zz_refused(musicgen_seconds_negative   "seconds: '-1' is out of range"            musicgen out.wav -1)
+zz_refused(musicgen_seconds_too_large  "seconds: '1e400' is out of range"         musicgen out.wav 1e400)
+zz_refused(musicgen_extra_argument     "usage: musicgen"                          musicgen out.wav 10 20)
+zz_refused(archiveload_runs_zero       "runs: '0' is out of range"                ArchiveLoad resources.7z 0)
+zz_refused(archiveload_runs_junk       "runs: '3x' is not a whole number"         ArchiveLoad resources.7z 3x)
+zz_refused(archiveload_limit_negative  "seconds: '-5' is out of range"            ArchiveLoad resources.7z 3 -5)
+zz_refused(clockdrift_seconds_fraction "seconds: '1.5' is not a whole number"     ClockDrift tone.mp3 1.5)
+zz_refused(clockdrift_seconds_zero     "seconds: '0' is out of range"             ClockDrift tone.mp3 0)
+zz_refused(passcost_passes_zero        "--passes: '0' is out of range"            PassCost --passes 0)
+zz_refused(passcost_passes_exponent    "--passes: '1e3' is not a whole number"    PassCost --passes 1e3)
+zz_refused(passcost_passes_missing     "usage: PassCost"                          PassCost --passes)
+zz_refused(bannergen_extra_argument    "usage: bannergen"                         bannergen out.xpm font.ttf more)
+zz_refused(imagegen_no_folder          "usage: imagegen"                          imagegen)
+zz_refused(objwrite_unknown_command    "usage: objwrite"                          objwrite frob out)
+zz_refused(trackc_no_script            "usage: trackc"                            trackc out)
