@@ -17,4 +17,23 @@ if(TARGET framecap AND (ZZ_BUILD_SHOW_DATA OR (NOT DEFINED ZZ_BUILD_SHOW_DATA AN
             --check ${CMAKE_CURRENT_SOURCE_DIR}/data/framecap
             00:04:000 00:14:000 00:20:000 00:27:000 00:56:000)
   set_tests_properties(framecap_show_frames PROPERTIES LABELS no-sanitize TIMEOUT 300)
+
+  # Smoke runs without references, one per quality by the launcher's name: a few frames through
+  # the radial blur burst of bar 32 (00:51:200 - 00:52:000) and the fluid that starts with it,
+  # each frame neither black nor uniform nor the same as another, and no GL error. A coarse step
+  # gets there quickly. The last run is on a context that promises only GL 2.0 and GLSL 1.10.
+  function(zz_framecap_smoke name quality)
+    set(out ${ZZ_FRAMECAP_OUT}/smoke_${name})
+    file(MAKE_DIRECTORY ${out})
+    add_test(NAME framecap_smoke_${name}
+      COMMAND framecap --dir ${CMAKE_BINARY_DIR} --size 320x180 --step 200 --quality ${quality} --out ${out}
+              --smoke 00:51:240 00:51:600 00:51:960 00:53:000)
+    set_tests_properties(framecap_smoke_${name} PROPERTIES LABELS no-sanitize TIMEOUT 120)
+  endfunction()
+  foreach(quality Low Medium High Ultra)
+    zz_framecap_smoke(${quality} ${quality})
+  endforeach()
+  zz_framecap_smoke(High_gl20 High)
+  set_tests_properties(framecap_smoke_High_gl20 PROPERTIES
+    ENVIRONMENT "MESA_GL_VERSION_OVERRIDE=2.0;MESA_GLSL_VERSION_OVERRIDE=110")
 endif()
