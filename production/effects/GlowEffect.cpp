@@ -4,6 +4,7 @@
 #include "zazever/base/OpenGL.h"
 #include "zazever/gl/ScreenQuad.h"
 #include "zazever/gl/Shader.h"
+#include "zazever/gl/TexelCopy.h"
 #include "zazever/timeline/TrackInterpolate.h"
 
 GlowEffect::GlowEffect() = default;
@@ -58,6 +59,9 @@ void GlowEffect::draw(unsigned timeMs, unsigned, FBO* target)
     pushMatrices();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    // Every pixel of the blur reads the eight kernel weights at their texel centres, so nearest
+    // sampling returns the weights themselves, for a quarter of the reads of linear filtering.
+    NearestSampling nearestKernel(gaussian_kernel, true);
 
     blurPass(blur_x, glow_pre, blury, gaussian_kernel, m_blurRadius->getValue(timeMs),
              m_kernelAmp->getValue(timeMs), m_preBrightness->getValue(timeMs),

@@ -8,7 +8,9 @@
 // drew into it earlier in the frame. The blur runs at the reduced sizes of `blury` and
 // `blur_pre`; "texture_size" follows their widths. `blury`, `blur_pre` and the target are marked
 // dirty. Depth testing and face culling are enabled after a draw, whatever they were before;
-// blending is left as found.
+// blending is left as found. The blur shaders read the kernel in the fragment stage only (OpenGL
+// 2.0 may offer no texture reads in the vertex stage) and at its texel centres, so the passes
+// sample it nearest; its filter is linear again after a draw.
 #include "zazever/timeline/Effect.h"
 
 class GlowEffect : public Effect {

@@ -5,6 +5,7 @@
 #include gaussian_taps.glsl
 
 uniform sampler2D source;
+uniform sampler2D kernel;
 uniform float blur_radius;
 uniform float texture_size;
 uniform float adjustment;
@@ -13,7 +14,7 @@ uniform float contrast;
 
 void main()
 {
-    vec3 c = gaussianBlur(source, gl_TexCoord[0].st, vec2(1.0, 0.0) * (blur_radius / max(texture_size, 1.0)));
+    vec3 c = gaussianBlur(source, kernel, gl_TexCoord[0].st, vec2(1.0, 0.0) * (blur_radius / max(texture_size, 1.0)));
     c *= 1.0 + adjustment;
     gl_FragColor = vec4(max(brightnessContrast(c, brightness, contrast), 0.0), 1.0);
 }

@@ -1,30 +1,22 @@
 // Fifteen taps along `stepUV`, weighted by the kernel image (texel j = weight at distance j).
-// The weights are the same for every pixel, so the vertex stage reads them once per corner
-// (gaussianWeights) and hands them over in two vectors: distances 0-3 and 4-7.
-varying vec4 kernelNear;
-varying vec4 kernelFar;
-
-#ifdef GAUSSIAN_VERTEX
-void gaussianWeights(sampler2D weights)
+// Everything here runs in the fragment stage: OpenGL 2.0 lets a GPU offer no texture reads in
+// the vertex stage, and many report none (others only for float formats). The eight weights are
+// read once per pixel, not once per tap, and the taps are written out one by one: a GPU of that
+// class cannot index a vector with a loop counter, and its compiler need not unroll the loop.
+vec3 gaussianBlur(sampler2D image, sampler2D weights, vec2 uv, vec2 stepUV)
 {
-    kernelNear = vec4(texture2DLod(weights, vec2(0.5 / 8.0, 0.5), 0.0).r,
-                      texture2DLod(weights, vec2(1.5 / 8.0, 0.5), 0.0).r,
-                      texture2DLod(weights, vec2(2.5 / 8.0, 0.5), 0.0).r,
-                      texture2DLod(weights, vec2(3.5 / 8.0, 0.5), 0.0).r);
-    kernelFar = vec4(texture2DLod(weights, vec2(4.5 / 8.0, 0.5), 0.0).r,
-                     texture2DLod(weights, vec2(5.5 / 8.0, 0.5), 0.0).r,
-                     texture2DLod(weights, vec2(6.5 / 8.0, 0.5), 0.0).r,
-                     texture2DLod(weights, vec2(7.5 / 8.0, 0.5), 0.0).r);
-}
-#else
-vec3 gaussianBlur(sampler2D image, vec2 uv, vec2 stepUV)
-{
-    vec3 sum = texture2D(image, uv).rgb * kernelNear.x;
-    for (int i = 1; i <= 7; ++i) {
-        float w = i < 4 ? kernelNear[i] : kernelFar[i - 4];
-        sum += (texture2D(image, uv + stepUV * float(i)).rgb + texture2D(image, uv - stepUV * float(i)).rgb) * w;
-    }
-    float total = kernelNear.x + 2.0 * (kernelNear.y + kernelNear.z + kernelNear.w + dot(kernelFar, vec4(1.0)));
+    vec4 near = vec4(texture2D(weights, vec2(0.5 / 8.0, 0.5)).r, texture2D(weights, vec2(1.5 / 8.0, 0.5)).r,
+                     texture2D(weights, vec2(2.5 / 8.0, 0.5)).r, texture2D(weights, vec2(3.5 / 8.0, 0.5)).r);
+    vec4 far = vec4(texture2D(weights, vec2(4.5 / 8.0, 0.5)).r, texture2D(weights, vec2(5.5 / 8.0, 0.5)).r,
+                    texture2D(weights, vec2(6.5 / 8.0, 0.5)).r, texture2D(weights, vec2(7.5 / 8.0, 0.5)).r);
+    vec3 sum = texture2D(image, uv).rgb * near.x;
+    sum += (texture2D(image, uv + stepUV).rgb + texture2D(image, uv - stepUV).rgb) * near.y;
+    sum += (texture2D(image, uv + stepUV * 2.0).rgb + texture2D(image, uv - stepUV * 2.0).rgb) * near.z;
+    sum += (texture2D(image, uv + stepUV * 3.0).rgb + texture2D(image, uv - stepUV * 3.0).rgb) * near.w;
+    sum += (texture2D(image, uv + stepUV * 4.0).rgb + texture2D(image, uv - stepUV * 4.0).rgb) * far.x;
+    sum += (texture2D(image, uv + stepUV * 5.0).rgb + texture2D(image, uv - stepUV * 5.0).rgb) * far.y;
+    sum += (texture2D(image, uv + stepUV * 6.0).rgb + texture2D(image, uv - stepUV * 6.0).rgb) * far.z;
+    sum += (texture2D(image, uv + stepUV * 7.0).rgb + texture2D(image, uv - stepUV * 7.0).rgb) * far.w;
+    float total = near.x + 2.0 * (near.y + near.z + near.w + dot(far, vec4(1.0)));
     return sum / max(total, 0.0001);
 }
-#endif

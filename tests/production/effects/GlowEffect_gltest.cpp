@@ -1,6 +1,6 @@
 // The glow effect rendered for real through the show's Gaussian_x, Gaussian_y and Screen
-// shaders: what each pass receives, that the blur spreads both ways, the GL state it leaves and
-// the buffers it marks.
+// shaders: what each pass receives, that the blur spreads both ways, which kernel texel weighs
+// which tap, the GL state it leaves and the buffers it marks.
 #include "production/effects/GlowEffect.h"
 
 #include "tests/support/ColourFBO.h"
@@ -40,15 +40,7 @@ protected:
         const std::vector<RGBA> weights(8, kWhite);  // equal weights: a box blur of 15 taps
         kernel.reset(new Texture(8, 1, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, weights.data()));
 
-        glow.blur_pre = blurPre.get();
-        glow.blurx = blurx.get();
-        glow.blury = blury.get();
-        glow.glow_pre = glowPre.get();
-        glow.blur_x = blurX.get();
-        glow.blur_y = blurY.get();
-        glow.screen = screen.get();
-        glow.gaussian_kernel = kernel.get();
-        glow.createTracks();
+        wire(glow);
         glow.init();
 
         // A white square in the middle of a black picture.
@@ -61,6 +53,20 @@ protected:
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         EffectGLTest::TearDown();
+    }
+
+    // The fixture's buffers, shaders and kernel, and the tracks.
+    void wire(GlowEffect& effect)
+    {
+        effect.blur_pre = blurPre.get();
+        effect.blurx = blurx.get();
+        effect.blury = blury.get();
+        effect.glow_pre = glowPre.get();
+        effect.blur_x = blurX.get();
+        effect.blur_y = blurY.get();
+        effect.screen = screen.get();
+        effect.gaussian_kernel = kernel.get();
+        effect.createTracks();
     }
 
     std::unique_ptr<Shader> blurX, blurY, screen;
@@ -134,19 +140,57 @@ TEST_F(Glow, TheGlowSpreadsSidewaysAndUpAndDownOnlyWithARadius)
         SCOPED_TRACE("radius " + std::to_string(c.radius) + " at " + std::to_string(c.x) + "," +
                      std::to_string(c.y));
         GlowEffect effect;
-        effect.createTracks();
-        effect.blur_pre = blurPre.get();
-        effect.blury = blury.get();
-        effect.glow_pre = glowPre.get();
-        effect.blur_x = blurX.get();
-        effect.blur_y = blurY.get();
-        effect.screen = screen.get();
-        effect.gaussian_kernel = kernel.get();
+        wire(effect);
         zztest::keyTrack(effect, "blur_radius", c.radius);
         effect.draw(1000, 16, target.get());
         EXPECT_EQ(zztest::fboPixel(target.get(), 32, 32), kWhite);
         const RGBA got = zztest::fboPixel(target.get(), c.x, c.y);
         EXPECT_EQ(lit(got), c.lit) << got;
+    }
+}
+
+TEST_F(Glow, KernelTexelJWeighsTheTapsJTexelsAwayInBothPasses)
+{
+    // A kernel with one weight at distance j, over a one-texel vertical line at column 20 of
+    // buffers of one size, taps one texel apart: the horizontal pass splits the line into the
+    // columns j either side at half strength (the sum is normalised by 2 x weight), and the
+    // vertical pass keeps those columns, which are the same all the way up. A tap that reads its
+    // weight from another texel of the kernel lights other columns or none.
+    std::unique_ptr<FBO> picture = colourFBO(64);
+    std::unique_ptr<FBO> horizontal = colourFBO(64);
+    std::unique_ptr<FBO> vertical = colourFBO(64);
+    zztest::paintFBO(picture.get(), kBlack);
+    zztest::paintRect(picture.get(), 20, 0, 21, 64, kWhite);
+    for (int j = 0; j < 8; ++j) {
+        SCOPED_TRACE("weight at distance " + std::to_string(j));
+        std::vector<RGBA> weights(8, kBlack);
+        weights[j] = kWhite;
+        Texture single(8, 1, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, weights.data());
+        GlowEffect effect;
+        wire(effect);
+        effect.glow_pre = picture.get();
+        effect.blury = horizontal.get();
+        effect.blur_pre = vertical.get();
+        effect.gaussian_kernel = &single;
+        zztest::keyTrack(effect, "blur_radius", 1.0f);
+        effect.draw(1000, 16, target.get());
+
+        for (FBO* output : {horizontal.get(), vertical.get()}) {
+            for (int k = 0; k < 8; ++k) {
+                for (int x : {20 - k, 20 + k}) {
+                    const RGBA got = zztest::fboPixel(output, x, 32);
+                    if (k != j) {
+                        EXPECT_EQ(got, kBlack) << "column " << x;
+                    } else if (j == 0) {
+                        EXPECT_EQ(got, kWhite) << "column " << x;
+                    } else {
+                        EXPECT_NEAR(got.r, 128, 1) << "column " << x;
+                        EXPECT_EQ(got.r, got.g);
+                        EXPECT_EQ(got.r, got.b);
+                    }
+                }
+            }
+        }
     }
 }
 
