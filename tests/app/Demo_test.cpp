@@ -426,6 +426,9 @@ const FailureCase kFailureCases[] = {
     // Mesa reads the override once per process and then makes OpenGL 1.5 contexts.
     {"NoOpenGL20", false, [](const std::string&) {}, {"No OpenGL 2.0 support found!"}, false, false,
      "MESA_GL_VERSION_OVERRIDE=1.5"},
+    {"NoFramebufferObjects", false, [](const std::string&) {},
+     {"No frame-buffer object support found (GL_EXT_framebuffer_object)!"}, false, false,
+     "MESA_EXTENSION_OVERRIDE=-GL_EXT_framebuffer_object"},
 };
 
 class DemoStartUpFailure : public DemoFixture, public ::testing::WithParamInterface<FailureCase> {};

@@ -96,6 +96,10 @@ bool Demo::init(ScreenSettings* settings, int loadMode)
         return fail("Error initializing glew\n");
     if (!GLEW_VERSION_2_0)
         return fail("No OpenGL 2.0 support found!");
+    // Not part of OpenGL 2.0, though its drivers offer it; without it the first frame-buffer
+    // object would call an entry point that was never loaded.
+    if (!GLEW_EXT_framebuffer_object)
+        return fail("No frame-buffer object support found (GL_EXT_framebuffer_object)!");
     const GLubyte* glsl = glGetString(GL_SHADING_LANGUAGE_VERSION);
     logLine(std::string("GLSL version : ") + (glsl != nullptr ? reinterpret_cast<const char*>(glsl) : ""));
 
