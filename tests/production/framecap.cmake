@@ -2,11 +2,19 @@
 # underwater flight with its credits and creature, and the fluid logos of the first theme): each
 # must be neither black nor uniform, differ from the others and stay near its stored reference.
 #
-# The references under data/framecap/ are framecap's own downscaled text images. After a change
-# that is meant to alter the picture, look at the new frames (written to tests/framecap/ in the
-# build folder) and remake the references from the build folder with:
+# The same at "High", where the launcher starts and the buffers differ in size from one another:
+# the glow over the underwater flight, and two frames of radial blur bursts after their first
+# frame (bar 32 over the fluid, bar 80 over the climax's logo), whose unblurred copy must be the
+# frame's own picture, not one left from the burst's first frame or an earlier burst. A coarser
+# step reaches the climax in a fraction of the time.
+#
+# The references under data/framecap/ (and data/framecap/high/) are framecap's own downscaled text
+# images. After a change that is meant to alter the picture, look at the new frames (written to
+# tests/framecap/ in the build folder) and remake the references from the build folder with:
 #   tools/framecap --dir . --size 320x180 --step 40 --out tests/framecap \
 #     --write-reference ../../tests/data/framecap 00:04:000 00:14:000 00:20:000 00:27:000 00:56:000
+#   tools/framecap --dir . --size 320x180 --step 200 --quality High --out tests/framecap/high \
+#     --write-reference ../../tests/data/framecap/high 00:20:000 00:51:600 02:08:200
 # The show data is made unless the build was configured without it (the option is declared later,
 # in resources/, on by default except in sanitizer builds).
 if(TARGET framecap AND (ZZ_BUILD_SHOW_DATA OR (NOT DEFINED ZZ_BUILD_SHOW_DATA AND NOT ZZ_SANITIZE)))
@@ -17,6 +25,12 @@ if(TARGET framecap AND (ZZ_BUILD_SHOW_DATA OR (NOT DEFINED ZZ_BUILD_SHOW_DATA AN
             --check ${CMAKE_CURRENT_SOURCE_DIR}/data/framecap
             00:04:000 00:14:000 00:20:000 00:27:000 00:56:000)
   set_tests_properties(framecap_show_frames PROPERTIES LABELS no-sanitize TIMEOUT 300)
+  file(MAKE_DIRECTORY ${ZZ_FRAMECAP_OUT}/high)
+  add_test(NAME framecap_show_frames_High
+    COMMAND framecap --dir ${CMAKE_BINARY_DIR} --size 320x180 --step 200 --quality High
+            --out ${ZZ_FRAMECAP_OUT}/high --check ${CMAKE_CURRENT_SOURCE_DIR}/data/framecap/high
+            00:20:000 00:51:600 02:08:200)
+  set_tests_properties(framecap_show_frames_High PROPERTIES LABELS no-sanitize TIMEOUT 300)
 
   # Smoke runs without references, one per quality by the launcher's name: a few frames through
   # the radial blur burst of bar 32 (00:51:200 - 00:52:000) and the fluid that starts with it,
